@@ -1,0 +1,114 @@
+#include "lib/uLibrary.h"
+
+#include "lib/uMensagens.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbConexao.h"
+#include "platform/fb/FbErro.h"
+#include "platform/fb/FbTransacao.h"
+
+#include <QRegularExpression>
+
+fb::Conexao* gConexao = nullptr;
+
+namespace {
+
+constexpr int kTentativasConflito = 3;
+
+fb::Conexao& conexaoSessao() {
+    if (gConexao == nullptr) {
+        throw fb::Erro(QStringLiteral("Não há conexão com o banco de dados."));
+    }
+    return *gConexao;
+}
+
+void defineParametros(fb::Comando& c, const dataset::Parametros& parametros) {
+    for (const auto& [nome, valor] : parametros) {
+        c.define(nome, valor);
+    }
+}
+
+} // namespace
+
+fb::Transacao IniciaTransacao() { return fb::Transacao(conexaoSessao()); }
+
+int GeraID(const QString& tabela) {
+    // The generator's name is part of the statement: only a plain table name is accepted.
+    static const QRegularExpression nomeTabela(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!nomeTabela.match(tabela).hasMatch()) {
+        throw fb::Erro(QStringLiteral("Nome de tabela inválido: '%1'.").arg(tabela));
+    }
+    const QString sql =
+        QStringLiteral("SELECT GEN_ID(%1_ID,1) FROM RDB$DATABASE").arg(tabela.toUpper());
+    return static_cast<int>(ConsultaValor(sql).toLongLong());
+}
+
+QString TextoErroBanco(const fb::Erro& erro) {
+    if (erro.conflito()) {
+        return QStringLiteral("Este registro está sendo alterado em outro terminal. "
+                              "Aguarde um instante e tente novamente.");
+    }
+    if (erro.conexaoPerdida()) {
+        return QStringLiteral("A conexão com o banco de dados foi perdida. "
+                              "Verifique a rede e o servidor e tente novamente.");
+    }
+    return erro.mensagem();
+}
+
+bool GravaAlteracoes(std::initializer_list<dataset::ClientDataSet*> views) {
+    try {
+        for (dataset::ClientDataSet* v : views) {
+            if (v->ativo()) {
+                v->posta();
+            }
+        }
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                fb::Transacao t = IniciaTransacao();
+                for (const dataset::ClientDataSet* v : views) {
+                    if (v->ativo() && v->temAlteracoes()) {
+                        v->aplicaAlteracoes(t);
+                    }
+                }
+                t.commit();
+                break;
+            } catch (const fb::Erro& e) {
+                if (!e.conflito() || tentativa == kTentativasConflito) {
+                    throw;
+                }
+            }
+        }
+        for (dataset::ClientDataSet* v : views) {
+            if (v->ativo()) {
+                v->confirmaAlteracoes();
+            }
+        }
+        return true;
+    } catch (const fb::Erro& e) {
+        ExibeMensagemErro(TextoErroBanco(e));
+    }
+    return false;
+}
+
+QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros) {
+    fb::Transacao t(conexaoSessao());
+    fb::Comando c(t, sql);
+    defineParametros(c, parametros);
+    c.executa();
+    QVariant resultado;
+    if (c.proxima() && c.numeroColunas() > 0) {
+        resultado = c.valor(0);
+    }
+    t.commit();
+    return resultado;
+}
+
+quint64 ExecutaComando(const QString& sql, const dataset::Parametros& parametros) {
+    fb::Transacao t(conexaoSessao());
+    fb::Comando c(t, sql);
+    defineParametros(c, parametros);
+    c.executa();
+    const quint64 linhas = c.linhasAfetadas();
+    t.commit();
+    return linhas;
+}

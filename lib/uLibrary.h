@@ -1,0 +1,42 @@
+#pragma once
+
+// The session connection and the routines every data module shares: identifiers, saving views,
+// and short queries that run in a transaction of their own.
+#include "platform/dataset/Provider.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+
+namespace dataset {
+class ClientDataSet;
+}
+namespace fb {
+class Conexao;
+class Erro;
+class Transacao;
+} // namespace fb
+
+// The program's one open connection.
+extern fb::Conexao* gConexao;
+
+// A read-committed write transaction on the session connection.
+fb::Transacao IniciaTransacao();
+
+// Next value of the table's generator (<TABLE>_ID); a value once drawn is never drawn again.
+int GeraID(const QString& tabela);
+
+// Posts the views, writes their change logs and commits, all in one transaction: a change the
+// database refuses rolls everything back, leaves every log as it was and shows the database's
+// message. Update conflicts are tried again before they are shown. Answers whether it saved.
+bool GravaAlteracoes(std::initializer_list<dataset::ClientDataSet*> views);
+inline bool GravaAlteracoes(dataset::ClientDataSet& view) { return GravaAlteracoes({&view}); }
+
+// The text shown to the user for a database error: lock conflicts and a lost connection in plain
+// words, anything else in the database's own words.
+QString TextoErroBanco(const fb::Erro& erro);
+
+// Short queries: each runs in its own read-committed transaction, committed before it returns.
+QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros = {});
+quint64 ExecutaComando(const QString& sql, const dataset::Parametros& parametros = {});

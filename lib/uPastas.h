@@ -1,0 +1,10 @@
+#pragma once
+
+// The program's folder, where its INI files, Unid.txt, imagens/ and Dados/ live. It is the
+// executable's folder unless CONTROLE_MESAS_PASTA or a test points it elsewhere.
+#include <QString>
+
+QString PastaPrograma();
+void DefinePastaPrograma(const QString& pasta);
+// A file or folder inside the program's folder.
+QString CaminhoPrograma(const QString& relativo);

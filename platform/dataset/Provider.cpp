@@ -1,0 +1,224 @@
+#include "platform/dataset/Provider.h"
+
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Valores.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbErro.h"
+#include "platform/fb/FbTransacao.h"
+
+#include <ibase.h>
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace dataset {
+
+namespace {
+
+DefCampo campoDaColuna(const fb::Coluna& c) {
+    DefCampo d;
+    d.nome = c.nome.toUpper();
+    switch (c.tipoSql) {
+    case SQL_TEXT:
+        d.tipo = TipoCampo::Texto;
+        d.fixo = true;
+        d.tamanho = static_cast<int>(c.caracteres);
+        break;
+    case SQL_VARYING:
+        d.tipo = TipoCampo::Texto;
+        d.tamanho = static_cast<int>(c.caracteres);
+        break;
+    case SQL_SHORT:
+    case SQL_LONG:
+        d.tipo = c.escala < 0 ? TipoCampo::BCD : TipoCampo::Inteiro;
+        break;
+    case SQL_INT64:
+        d.tipo = c.escala < 0 ? TipoCampo::BCD : TipoCampo::Inteiro64;
+        break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        d.tipo = TipoCampo::Real;
+        break;
+    case SQL_TIMESTAMP:
+        d.tipo = TipoCampo::DataHora;
+        break;
+    case SQL_TYPE_DATE:
+        d.tipo = TipoCampo::Data;
+        break;
+    case SQL_TYPE_TIME:
+        d.tipo = TipoCampo::Hora;
+        break;
+    case SQL_BLOB:
+        d.tipo = c.subtipo == 1 ? TipoCampo::Memo : TipoCampo::Blob;
+        break;
+    case SQL_BOOLEAN:
+        d.tipo = TipoCampo::Booleano;
+        break;
+    default:
+        d.tipo = TipoCampo::Texto;
+        break;
+    }
+    return d;
+}
+
+// Names come from the program's own declarations; anything but a plain identifier is quoted.
+QString identificador(const QString& nome) {
+    static const QRegularExpression simples(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    if (simples.match(nome).hasMatch()) {
+        return nome;
+    }
+    QString q = nome;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+void defineParametros(fb::Comando& c, const Parametros& parametros) {
+    for (const QString& nome : c.parametros()) {
+        const auto it = std::find_if(parametros.begin(), parametros.end(), [&](const auto& p) {
+            return p.first.compare(nome, Qt::CaseInsensitive) == 0;
+        });
+        if (it == parametros.end()) {
+            throw fb::Erro(QStringLiteral("Parâmetro '%1' sem valor.").arg(nome));
+        }
+        c.define(nome, it->second);
+    }
+}
+
+} // namespace
+
+QString Provider::nomeTabela() const {
+    if (onGetTableName) {
+        return onGetTableName().toUpper();
+    }
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+([A-Za-z0-9_$]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(mQuery.texto());
+    if (!m.hasMatch()) {
+        throw fb::Erro(QStringLiteral("Não foi possível determinar a tabela da consulta."));
+    }
+    return m.captured(1).toUpper();
+}
+
+QList<QList<QVariant>> Provider::le(QList<DefCampo>& campos, const Parametros& parametros) const {
+    fb::Transacao t(mQuery.conexao(), fb::Transacao::Modo::Leitura);
+    fb::Comando c(t, mQuery.texto());
+    defineParametros(c, parametros);
+    if (campos.isEmpty()) {
+        for (qsizetype i = 0; i < c.numeroColunas(); ++i) {
+            campos << campoDaColuna(c.coluna(i));
+        }
+    }
+    // Column of each field; -1 for calculated fields.
+    QList<qsizetype> origem;
+    origem.reserve(campos.size());
+    for (const DefCampo& d : campos) {
+        if (d.calculado) {
+            origem << -1;
+            continue;
+        }
+        const qsizetype i = c.indiceColuna(d.nome);
+        if (i < 0) {
+            throw fb::Erro(QStringLiteral("Campo '%1' não encontrado.").arg(d.nome));
+        }
+        origem << i;
+    }
+    QList<QList<QVariant>> linhas;
+    c.executa();
+    while (c.proxima()) {
+        QList<QVariant> linha;
+        linha.reserve(campos.size());
+        for (qsizetype f = 0; f < campos.size(); ++f) {
+            linha << (origem[f] < 0 ? QVariant() : ConverteValor(c.valor(origem[f]), campos[f].tipo));
+        }
+        linhas << std::move(linha);
+    }
+    t.commit();
+    return linhas;
+}
+
+void Provider::aplica(fb::Transacao& transacao, const QList<DefCampo>& campos,
+                      const QList<Alteracao>& alteracoes) const {
+    const QString tabela = identificador(nomeTabela());
+    QList<qsizetype> chaves;
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (campos[i].chave) {
+            chaves << i;
+        }
+    }
+    // Prepared statements are reused within one apply: a log of many rows repeats a few shapes.
+    QHash<QString, std::shared_ptr<fb::Comando>> preparados;
+    const auto comando = [&](const QString& sql) {
+        auto& c = preparados[sql];
+        if (!c) {
+            c = std::make_shared<fb::Comando>(transacao, sql);
+        }
+        return c;
+    };
+    const auto condicaoChave = [&](QString& sql, QList<QVariant>& valores,
+                                   const QList<QVariant>& originais) {
+        if (chaves.isEmpty()) {
+            throw fb::Erro(QStringLiteral("A tabela %1 não tem campo chave definido.").arg(tabela));
+        }
+        QStringList partes;
+        for (const qsizetype k : chaves) {
+            partes << identificador(campos[k].nome) + QStringLiteral(" = :k%1").arg(valores.size());
+            valores << originais[k];
+        }
+        sql += QStringLiteral(" where ") + partes.join(QStringLiteral(" and "));
+    };
+
+    for (const Alteracao& a : alteracoes) {
+        QString sql;
+        QList<QVariant> valores;
+        switch (a.tipo) {
+        case Alteracao::Tipo::Insercao: {
+            QStringList colunas, marcas;
+            for (qsizetype i = 0; i < campos.size(); ++i) {
+                if (!campos[i].calculado && !(*a.valores)[i].isNull()) {
+                    colunas << identificador(campos[i].nome);
+                    marcas << QStringLiteral(":k%1").arg(valores.size());
+                    valores << (*a.valores)[i];
+                }
+            }
+            sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(tabela, colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+            break;
+        }
+        case Alteracao::Tipo::Atualizacao: {
+            QStringList atribuicoes;
+            for (qsizetype i = 0; i < campos.size(); ++i) {
+                if (!campos[i].calculado && !ValoresIguais((*a.valores)[i], (*a.originais)[i])) {
+                    atribuicoes << identificador(campos[i].nome) +
+                                       QStringLiteral(" = :k%1").arg(valores.size());
+                    valores << (*a.valores)[i];
+                }
+            }
+            if (atribuicoes.isEmpty()) {
+                continue;
+            }
+            sql = QStringLiteral("update %1 set %2").arg(tabela, atribuicoes.join(QLatin1Char(',')));
+            condicaoChave(sql, valores, *a.originais);
+            break;
+        }
+        case Alteracao::Tipo::Exclusao:
+            sql = QStringLiteral("delete from %1").arg(tabela);
+            condicaoChave(sql, valores, *a.originais);
+            break;
+        }
+        const auto c = comando(sql);
+        for (qsizetype i = 0; i < valores.size(); ++i) {
+            c->define(QStringLiteral("k%1").arg(i), valores[i]);
+        }
+        c->executa();
+        if (a.tipo != Alteracao::Tipo::Insercao && c->linhasAfetadas() == 0) {
+            throw fb::Erro(
+                QStringLiteral("Registro não encontrado ou alterado por outro usuário (%1).")
+                    .arg(tabela));
+        }
+    }
+}
+
+} // namespace dataset

@@ -1,0 +1,56 @@
+#pragma once
+
+// Reads a view's query into rows and turns a change log into INSERT, UPDATE and DELETE by key.
+#include "platform/dataset/DefCampo.h"
+
+#include <QList>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+
+namespace fb {
+class Transacao;
+}
+
+namespace dataset {
+
+class Query;
+
+using Parametros = QList<std::pair<QString, QVariant>>;
+
+// One change waiting to be written: what kind, the row's values now and as last read.
+struct Alteracao {
+    enum class Tipo { Insercao, Atualizacao, Exclusao };
+    Tipo tipo;
+    const QList<QVariant>* valores;   // current values (insert, update)
+    const QList<QVariant>* originais; // values as read or last saved (update, delete)
+};
+
+class Provider {
+public:
+    explicit Provider(Query& query)
+        : mQuery(query) {}
+
+    Query& query() const { return mQuery; }
+
+    // The table changes are written to: the table-name handler's answer when there is one,
+    // otherwise the table the statement reads from.
+    std::function<QString()> onGetTableName;
+    QString nomeTabela() const;
+
+    // Runs the query with the parameters and answers every row, values in the order of the
+    // fields; when `campos` is empty it is filled from the result's columns.
+    QList<QList<QVariant>> le(QList<DefCampo>& campos, const Parametros& parametros) const;
+
+    // Writes the changes in order inside the caller's transaction. Updates and deletes find
+    // their row by the original values of the key fields; a change the database refuses, or a
+    // row that is no longer there, throws and leaves the rest unwritten.
+    void aplica(fb::Transacao& transacao, const QList<DefCampo>& campos,
+                const QList<Alteracao>& alteracoes) const;
+
+private:
+    Query& mQuery;
+};
+
+} // namespace dataset

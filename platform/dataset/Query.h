@@ -1,0 +1,31 @@
+#pragma once
+
+// The statement of a view and the connection it runs on.
+#include <QString>
+#include <QStringList>
+
+namespace fb {
+class Conexao;
+}
+
+namespace dataset {
+
+class Query {
+public:
+    explicit Query(QStringList sql = {}, fb::Conexao* conexao = nullptr)
+        : mSql(std::move(sql))
+        , mConexao(conexao) {}
+
+    const QStringList& sql() const { return mSql; }
+    QString texto() const { return mSql.join(QLatin1Char('\n')); }
+    void defineSql(QStringList linhas) { mSql = std::move(linhas); }
+
+    fb::Conexao& conexao() const;
+    void defineConexao(fb::Conexao* conexao) { mConexao = conexao; }
+
+private:
+    QStringList mSql;
+    fb::Conexao* mConexao;
+};
+
+} // namespace dataset

@@ -1,0 +1,63 @@
+#include "platform/dataset/Valores.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace dataset {
+
+namespace {
+
+QDateTime comoDataHora(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    default:
+        return v.toDateTime();
+    }
+}
+
+} // namespace
+
+QVariant ConverteValor(const QVariant& valor, TipoCampo tipo) {
+    if (valor.isNull()) {
+        return {};
+    }
+    switch (tipo) {
+    case TipoCampo::Inteiro:
+        return valor.typeId() == QMetaType::Double ? QVariant(qRound(valor.toDouble()))
+                                                   : QVariant(valor.toInt());
+    case TipoCampo::Inteiro64:
+        return valor.toLongLong();
+    case TipoCampo::Texto:
+    case TipoCampo::Memo: {
+        const QString s = valor.toString();
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    case TipoCampo::Real:
+    case TipoCampo::BCD:
+        return valor.toDouble();
+    case TipoCampo::DataHora:
+        return comoDataHora(valor);
+    case TipoCampo::Data:
+        return valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
+    case TipoCampo::Hora:
+        return valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().time() : valor.toTime();
+    case TipoCampo::Blob:
+        return valor.toByteArray();
+    case TipoCampo::Booleano:
+        return valor.toBool();
+    }
+    return valor;
+}
+
+bool ValoresIguais(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) {
+        return a.isNull() == b.isNull();
+    }
+    return a == b;
+}
+
+} // namespace dataset

@@ -1,0 +1,76 @@
+#pragma once
+
+// A prepared statement with named parameters, run in a transaction; a select is read row by row.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace Firebird {
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+} // namespace Firebird
+
+namespace fb {
+
+class Transacao;
+
+// What the database says of one result column.
+struct Coluna {
+    QString nome;        // alias as the statement names it
+    unsigned tipoSql;    // SQL_LONG, SQL_VARYING, ... without the nullable bit
+    int escala = 0;      // negative for NUMERIC/DECIMAL
+    int subtipo = 0;     // 1 for a text blob
+    unsigned caracteres; // declared length in characters for text columns
+};
+
+class Comando {
+public:
+    Comando(Transacao& transacao, const QString& sql);
+    ~Comando();
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+
+    // Distinct parameter names, in order of first appearance.
+    const QStringList& parametros() const { return mNomesDistintos; }
+    // Sets every occurrence of the parameter (names compare without regard to case); a null
+    // QVariant is NULL.
+    void define(const QString& nome, const QVariant& valor);
+
+    // Runs the statement; a select opens its cursor, to be read with proxima().
+    void executa();
+    bool proxima();
+    // Rows inserted, changed or deleted by the last executa().
+    quint64 linhasAfetadas() const;
+
+    qsizetype numeroColunas() const { return mColunas.size(); }
+    const Coluna& coluna(qsizetype i) const { return mColunas[i]; }
+    qsizetype indiceColuna(const QString& nome) const;
+    // Value of a column of the current row: int, qlonglong, double, QString, QDate, QTime,
+    // QDateTime, QByteArray or bool; a null QVariant for NULL.
+    QVariant valor(qsizetype i) const;
+    QVariant valor(const QString& nome) const;
+
+private:
+    struct Entrada;
+    void montaEntrada();
+    void fechaCursor();
+
+    Transacao& mTransacao;
+    Firebird::IStatement* mComando = nullptr;
+    Firebird::IResultSet* mCursor = nullptr;
+    Firebird::IMessageMetadata* mSaida = nullptr;
+    std::vector<unsigned char> mBufferSaida;
+    QList<Coluna> mColunas;
+    QStringList mNomesPosicionais;
+    QStringList mNomesDistintos;
+    QList<QVariant> mValores;
+    std::unique_ptr<Entrada> mEntrada;
+    bool mSelect = false;
+};
+
+} // namespace fb

@@ -1,0 +1,18 @@
+#include "session/uAjustes.h"
+
+#include "lib/uPastas.h"
+#include "platform/ini/uArquivoIni.h"
+
+const Ajustes& AjustesSistema() {
+    static const Ajustes ajustes = [] {
+        Ajustes a;
+        const ArquivoIni ini(CaminhoPrograma(QStringLiteral("ajustes.ini")));
+        const QString secao = QStringLiteral("AJUSTES");
+        a.senhaFabrica = ini.leTexto(secao, QStringLiteral("SENHA_FABRICA"), a.senhaFabrica);
+        a.chaveSenha = static_cast<quint8>(
+            ini.leInteiro(secao, QStringLiteral("CHAVE_SENHA"), a.chaveSenha) & 0xFF);
+        a.esperaBloqueio = ini.leInteiro(secao, QStringLiteral("ESPERA_BLOQUEIO"), a.esperaBloqueio);
+        return a;
+    }();
+    return ajustes;
+}

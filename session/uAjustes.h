@@ -1,0 +1,16 @@
+#pragma once
+
+// Settings of the installation that are not the user's business: the database server's factory
+// administrator password (written as the default of a new config.ini), the key of the text
+// scrambler, and how long a write waits on another workstation's lock. Each has its default here
+// and can be changed in ajustes.ini ([AJUSTES]) in the program's folder.
+#include <QString>
+
+struct Ajustes {
+    QString senhaFabrica = QStringLiteral("masterkey");
+    quint8 chaveSenha = 0xA7;
+    int esperaBloqueio = 5; // seconds
+};
+
+// Reads ajustes.ini once; keys missing there keep their defaults.
+const Ajustes& AjustesSistema();

@@ -1,0 +1,249 @@
+#include "lib/uLibrary.h"
+#include "lib/uMensagens.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Query.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbErro.h"
+#include "platform/fb/FbTransacao.h"
+#include "tests/apoio/uBancoTeste.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+using dataset::ClientDataSet;
+using dataset::DefCampo;
+using dataset::TipoCampo;
+
+namespace {
+
+// A view over MESAS as a data module declares it.
+struct VisaoMesas {
+    dataset::Query query{{"select * from mesas"}, gConexao};
+    dataset::Provider provider{query};
+    ClientDataSet cds{provider,
+                      {{.nome = "ID", .tipo = TipoCampo::Inteiro, .obrigatorio = true, .chave = true},
+                       {.nome = "NUMERO_MESA", .tamanho = 20},
+                       {.nome = "DESCRICAO", .tamanho = 50}}};
+    VisaoMesas() {
+        cds.onNewRecord = [](ClientDataSet& d) { d.define("ID", GeraID("MESAS")); };
+    }
+};
+
+class Dataset : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DefineExibidorMensagens([this](const QString& t) { mensagens << t; });
+    }
+    void TearDown() override { DefineExibidorMensagens(nullptr); }
+
+    // The table as the database holds it: "ID NUMERO DESCRICAO" per row, by ID.
+    QStringList noBanco(fb::Conexao& c) {
+        fb::Transacao t(c, fb::Transacao::Modo::Leitura);
+        fb::Comando q(t, "select ID, NUMERO_MESA, DESCRICAO from MESAS order by ID");
+        q.executa();
+        QStringList linhas;
+        while (q.proxima()) {
+            linhas << QStringLiteral("%1 %2 %3")
+                          .arg(q.valor(0).toInt())
+                          .arg(q.valor(1).toString(), q.valor(2).toString());
+        }
+        return linhas;
+    }
+    QStringList noBanco() { return noBanco(banco.conexao()); }
+
+    void insereMesa(ClientDataSet& cds, const QString& numero, const QString& descricao = {}) {
+        cds.acrescenta();
+        cds.define("NUMERO_MESA", numero);
+        cds.define("DESCRICAO", descricao);
+        cds.posta();
+    }
+
+    BancoTeste banco;
+    QStringList mensagens;
+};
+
+} // namespace
+
+TEST_F(Dataset, InsereAlteraEExcluiPelaChave) {
+    VisaoMesas v;
+    v.cds.abre();
+    insereMesa(v.cds, "1", "SALAO");
+    insereMesa(v.cds, "2", "VARANDA");
+    ASSERT_TRUE(GravaAlteracoes(v.cds));
+    EXPECT_EQ(noBanco(), (QStringList{"1 1 SALAO", "2 2 VARANDA"}));
+    EXPECT_FALSE(v.cds.temAlteracoes());
+
+    // Another workstation changes columns this view does not touch; only the changed column
+    // is written back and the row is found by its key alone.
+    ExecutaComando("update MESAS set NUMERO_MESA = '10' where ID = 1");
+    ExecutaComando("update MESAS set DESCRICAO = 'OUTRA' where ID = 2");
+    ASSERT_TRUE(v.cds.localiza("ID", 1));
+    v.cds.edita();
+    v.cds.define("DESCRICAO", "JANELA");
+    v.cds.posta();
+    ASSERT_TRUE(v.cds.localiza("ID", 2));
+    v.cds.exclui();
+    ASSERT_TRUE(GravaAlteracoes(v.cds));
+    EXPECT_EQ(noBanco(), (QStringList{"1 10 JANELA"}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+TEST_F(Dataset, InsercaoRecusadaMantemRegistroEPodeSerCorrigida) {
+    ExecutaComando("insert into MESAS (ID, NUMERO_MESA) values (1000, 'X')");
+    VisaoMesas v;
+    v.cds.abre();
+    insereMesa(v.cds, "1", "PRIMEIRA");
+    v.cds.acrescenta();
+    v.cds.define("ID", 1000); // collides with the row already there
+    v.cds.define("NUMERO_MESA", "2");
+    v.cds.posta();
+    ASSERT_EQ(v.cds.alteracoesPendentes(), 2);
+
+    EXPECT_FALSE(GravaAlteracoes(v.cds));
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("PRIMARY or UNIQUE KEY")) << mensagens[0].toStdString();
+    EXPECT_EQ(noBanco(), (QStringList{"1000 X "})) << "nothing of the failed save is written";
+    EXPECT_EQ(v.cds.alteracoesPendentes(), 2) << "the log is kept as it was";
+
+    v.cds.edita();
+    v.cds.define("ID", GeraID("MESAS"));
+    v.cds.posta();
+    EXPECT_TRUE(GravaAlteracoes(v.cds));
+    EXPECT_EQ(noBanco().size(), 3);
+    EXPECT_FALSE(v.cds.temAlteracoes());
+}
+
+TEST_F(Dataset, VisoesSalvasJuntasSaoTudoOuNada) {
+    dataset::Query qContas{{"select * from mesas_abertas"}, gConexao};
+    dataset::Provider pContas{qContas};
+    ClientDataSet contas{pContas, {{.nome = "ID", .tipo = TipoCampo::Inteiro, .chave = true},
+                                   {.nome = "ID_MESA", .tipo = TipoCampo::Inteiro},
+                                   {.nome = "STATUS", .tipo = TipoCampo::Inteiro}}};
+    VisaoMesas mesas;
+    contas.abre();
+    mesas.cds.abre();
+    contas.acrescenta();
+    contas.define("ID", 1);
+    contas.define("ID_MESA", 7);
+    contas.define("STATUS", 0);
+    mesas.cds.acrescenta();
+    mesas.cds.define("ID", QVariant()); // the database refuses a row without key
+    mesas.cds.define("NUMERO_MESA", "7");
+
+    EXPECT_FALSE(GravaAlteracoes({&contas, &mesas.cds}));
+    EXPECT_EQ(ConsultaValor("select count(*) from MESAS_ABERTAS").toInt(), 0);
+    EXPECT_TRUE(contas.temAlteracoes());
+}
+
+TEST_F(Dataset, CampoObrigatorioVazioRecusaOPost) {
+    VisaoMesas v;
+    v.cds.abre();
+    v.cds.acrescenta();
+    v.cds.define("ID", QVariant());
+    v.cds.define("NUMERO_MESA", "");
+    EXPECT_FALSE(GravaAlteracoes(v.cds));
+    ASSERT_EQ(mensagens, QStringList{"Field 'ID' must have a value"});
+    EXPECT_EQ(v.cds.estado(), ClientDataSet::Estado::Insercao);
+    EXPECT_TRUE(v.cds.nulo("NUMERO_MESA")) << "an empty text is null";
+
+    try {
+        v.cds.posta();
+        FAIL() << "post accepted an empty required field";
+    } catch (const fb::Erro& e) {
+        EXPECT_EQ(e.mensagem(), "Field 'ID' must have a value");
+    }
+}
+
+TEST_F(Dataset, IdentificadorDeRegistroCanceladoNaoVolta) {
+    VisaoMesas v;
+    v.cds.abre();
+    v.cds.acrescenta();
+    const int cancelado = v.cds.inteiro("ID");
+    v.cds.cancela();
+    EXPECT_TRUE(v.cds.vazio());
+    v.cds.acrescenta();
+    EXPECT_EQ(v.cds.inteiro("ID"), cancelado + 1);
+}
+
+TEST_F(Dataset, DuasEstacoesGeramIdentificadoresDiferentes) {
+    // Each thread is a workstation with its own attachment drawing from the same generator.
+    constexpr int kPorEstacao = 200;
+    std::vector<int> a, b;
+    const auto gera = [this](std::vector<int>& saida) {
+        auto c = banco.outraConexao();
+        for (int i = 0; i < kPorEstacao; ++i) {
+            fb::Transacao t(*c);
+            fb::Comando q(t, "select gen_id(MESAS_ID, 1) from rdb$database");
+            q.executa();
+            q.proxima();
+            saida.push_back(static_cast<int>(q.valor(0).toLongLong()));
+            t.commit();
+        }
+    };
+    std::thread ta(gera, std::ref(a)), tb(gera, std::ref(b));
+    ta.join();
+    tb.join();
+    std::set<int> todos(a.begin(), a.end());
+    todos.insert(b.begin(), b.end());
+    EXPECT_EQ(todos.size(), 2u * kPorEstacao);
+}
+
+TEST_F(Dataset, ReescritaNaoGuardaParametrosDaChamadaAnterior) {
+    ExecutaComando("insert into MESAS (ID, NUMERO_MESA) values (1, '1')");
+    ExecutaComando("insert into MESAS (ID, NUMERO_MESA) values (2, '2')");
+    VisaoMesas v;
+    EXPECT_TRUE(v.cds.reescreve({"select * from mesas", "where mesas.id = :pID"}, {{"pID", 2}}));
+    EXPECT_EQ(v.cds.quantidade(), 1);
+    EXPECT_EQ(v.cds.inteiro("ID"), 2);
+
+    EXPECT_TRUE(v.cds.reescreve({"select * from mesas", "where mesas.numero_mesa = :pNum"},
+                                {{"pNum", "1"}}));
+    ASSERT_EQ(v.cds.parametros().size(), 1);
+    EXPECT_EQ(v.cds.parametros()[0].first, "pNum");
+    EXPECT_EQ(v.cds.inteiro("ID"), 1);
+
+    EXPECT_TRUE(v.cds.reescreve({"select * from mesas"}));
+    EXPECT_TRUE(v.cds.parametros().isEmpty());
+    EXPECT_EQ(v.cds.quantidade(), 2);
+    EXPECT_FALSE(v.cds.reescreve({"select * from mesas", "where mesas.id = :pID"}, {{"pID", 9}}));
+    EXPECT_TRUE(v.cds.ativo());
+}
+
+TEST_F(Dataset, ReaberturaUsaOsParametrosDoDesenho) {
+    ExecutaComando("insert into MESAS (ID, NUMERO_MESA) values (5, '5')");
+    dataset::Query q{{"select * from mesas", "where mesas.id = :pID"}, gConexao};
+    dataset::Provider p{q};
+    ClientDataSet cds{p};
+    EXPECT_TRUE(cds.reabre({{"pID", 5}}));
+    EXPECT_EQ(cds.texto("NUMERO_MESA"), "5") << "fields come from the columns when none declared";
+    EXPECT_FALSE(cds.reabre({{"pID", 0}}));
+    EXPECT_THROW(cds.reabre({{"pOutro", 0}}), fb::Erro);
+}
+
+TEST_F(Dataset, CursorEventosOrdenacaoELocalizacao) {
+    for (int i = 1; i <= 3; ++i) {
+        ExecutaComando("insert into MESAS (ID, NUMERO_MESA, DESCRICAO) values (:pID, :pN, :pD)",
+                       {{"pID", i}, {"pN", QString::number(4 - i)}, {"pD", "Mesa"}});
+    }
+    VisaoMesas v;
+    QList<int> rolagens;
+    v.cds.afterScroll = [&](ClientDataSet& d) { rolagens << d.inteiro("ID"); };
+    v.cds.abre();
+    EXPECT_EQ(rolagens, QList<int>{1}) << "opening scrolls to the first row";
+    QList<int> visitados;
+    for (v.cds.primeiro(); !v.cds.eof(); v.cds.proximo()) {
+        visitados << v.cds.inteiro("ID");
+    }
+    EXPECT_EQ(visitados, (QList<int>{1, 2, 3}));
+
+    v.cds.ordenaPor("NUMERO_MESA");
+    EXPECT_EQ(v.cds.inteiro("ID"), 3) << "the current record stays current";
+    v.cds.primeiro();
+    EXPECT_EQ(v.cds.inteiro("ID"), 3);
+    EXPECT_TRUE(v.cds.localiza("descricao", "MESA", true));
+    EXPECT_FALSE(v.cds.localiza("DESCRICAO", "MESA"));
+    EXPECT_TRUE(v.cds.localiza("ID", "2"));
+    EXPECT_EQ(v.cds.texto("NUMERO_MESA"), "2");
+}
