@@ -47,14 +47,13 @@ void executaScript(fb::Conexao& conexao, const QString& caminho) {
                     dados.reset();
                 }
                 fb::Transacao t(conexao);
-                fb::Comando(t, comando).executa();
+                fb::ExecutaTexto(t, comando);
                 t.commit();
             } else {
                 if (!dados) {
                     dados.emplace(conexao);
                 }
-                fb::Comando c(*dados, comando);
-                c.executa();
+                fb::ExecutaTexto(*dados, comando);
             }
         } catch (const fb::Erro& e) {
             throw fb::Erro(QStringLiteral("%1: %2\n%3")

@@ -23,17 +23,12 @@ Erro converte(Firebird::IStatus* status) {
     char texto[2048];
     util()->formatStatus(texto, sizeof texto, status);
     long codigo = 0;
-    QString sqlState;
     for (const intptr_t* v = status->getErrors(); *v != isc_arg_end;) {
         switch (*v) {
         case isc_arg_gds:
             if (codigo == 0) {
                 codigo = static_cast<long>(v[1]);
             }
-            v += 2;
-            break;
-        case isc_arg_sql_state:
-            sqlState = QString::fromLatin1(reinterpret_cast<const char*>(v[1]));
             v += 2;
             break;
         case isc_arg_cstring:
@@ -44,7 +39,10 @@ Erro converte(Firebird::IStatus* status) {
             break;
         }
     }
-    return Erro(QString::fromUtf8(texto).trimmed(), codigo, sqlState);
+    // The engine does not always send the SQLSTATE; the library derives it from the codes.
+    char sqlState[FB_SQLSTATE_SIZE] = {};
+    fb_sqlstate(sqlState, status->getErrors());
+    return Erro(QString::fromUtf8(texto).trimmed(), codigo, QString::fromLatin1(sqlState));
 }
 
 } // namespace fb::api

@@ -397,4 +397,13 @@ QVariant Comando::valor(qsizetype i) const {
     });
 }
 
+void ExecutaTexto(Transacao& transacao, const QString& sql) {
+    const QByteArray texto = sql.toUtf8();
+    api::chama([&](Firebird::ThrowStatusWrapper* st) {
+        transacao.conexao().anexo()->execute(st, transacao.handle(),
+                                             static_cast<unsigned>(texto.size()), texto.constData(),
+                                             3, nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
 } // namespace fb

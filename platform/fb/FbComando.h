@@ -73,4 +73,8 @@ private:
     bool mSelect = false;
 };
 
+// Runs a statement as written, with no parameters: structure statements and procedure bodies,
+// whose ":NAME" are the procedure's own variables.
+void ExecutaTexto(Transacao& transacao, const QString& sql);
+
 } // namespace fb

@@ -9,7 +9,7 @@
 namespace {
 
 fb::ParametrosConexao parametros(const QString& caminho) {
-    return {caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 2};
+    return {caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 1};
 }
 
 } // namespace

@@ -247,3 +247,25 @@ TEST_F(Dataset, CursorEventosOrdenacaoELocalizacao) {
     EXPECT_TRUE(v.cds.localiza("ID", "2"));
     EXPECT_EQ(v.cds.texto("NUMERO_MESA"), "2");
 }
+
+TEST_F(Dataset, ConflitoComOutraEstacaoEhTentadoDeNovoEDitoEmPortugues) {
+    ExecutaComando("insert into MESAS (ID, NUMERO_MESA) values (1, '1')");
+    VisaoMesas v;
+    v.cds.abre();
+    v.cds.edita();
+    v.cds.define("DESCRICAO", "NOSSA");
+    v.cds.posta();
+
+    auto outra = banco.outraConexao();
+    {
+        fb::Transacao segura(*outra);
+        fb::Comando(segura, "update MESAS set DESCRICAO = 'DELES' where ID = 1").executa();
+        EXPECT_FALSE(GravaAlteracoes(v.cds));
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens[0].contains("outro terminal")) << mensagens[0].toStdString();
+        EXPECT_TRUE(v.cds.temAlteracoes());
+    } // the other workstation gives up its change
+
+    EXPECT_TRUE(GravaAlteracoes(v.cds));
+    EXPECT_EQ(noBanco(), (QStringList{"1 1 NOSSA"}));
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the program needs to build, run and be tested.
+set -euo pipefail
+
+pacotes=(
+    cmake ninja-build g++ ccache clang-format pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+    firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
+    libcups2-dev cups cups-client
+    googletest libgtest-dev libbenchmark-dev
+)
+
+faltando=()
+for p in "${pacotes[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltando+=("$p")
+done
+if ((${#faltando[@]})); then
+    sudo_=""
+    [ "$(id -u)" -eq 0 ] || sudo_="sudo"
+    $sudo_ apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq --no-install-recommends \
+        "${faltando[@]}" >/dev/null
+fi

@@ -1,0 +1,85 @@
+#include "lib/uLibrary.h"
+#include "lib/uPastas.h"
+#include "session/uDmConexao.h"
+#include "tests/apoio/uBancoTeste.h"
+#include "ui/uDialogos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DmConexao : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DefinePastaPrograma(pasta.path());
+        Dialogos::DefineRespondedor([this](const Dialogos::Dialogo& d) {
+            mostrados << d.texto;
+            return Dialogos::Resposta::Ok;
+        });
+    }
+    void TearDown() override {
+        Dialogos::DefineRespondedor(nullptr);
+        DefinePastaPrograma({});
+    }
+
+    QString configIni() const { return pasta.filePath("config.ini"); }
+    void escreveConfig(const QByteArray& bytes) {
+        QFile f(configIni());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QTemporaryDir pasta;
+    QStringList mostrados;
+};
+
+} // namespace
+
+TEST_F(DmConexao, PrimeiraExecucaoCriaConfigEAvisaQueOBancoNaoExiste) {
+    TDmConexao dm;
+    EXPECT_FALSE(dm.conectado());
+    QFile f(configIni());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString dados = QDir::toNativeSeparators(pasta.filePath("Dados"));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()),
+              "[DADOS]\r\nPATH=" + dados + "/DADOS.GDB\r\nPATHV15=" + dados +
+                  "/BASE.GDB\r\nUSUARIO=SYSDBA\r\nSENHA=masterkey\r\n");
+    EXPECT_EQ(f.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions{})
+        << "the password file is readable by its owner only";
+    ASSERT_EQ(mostrados.size(), 1);
+    EXPECT_TRUE(mostrados[0].startsWith("Erro: ")) << mostrados[0].toStdString();
+    EXPECT_TRUE(mostrados[0].contains("DADOS.GDB")) << mostrados[0].toStdString();
+    EXPECT_EQ(gConexao, nullptr);
+}
+
+TEST_F(DmConexao, ConfigEscritoNoWindowsConectaComPadroes) {
+    BancoTeste banco;
+    gConexao = nullptr;
+    // Section and keys in another case, CRLF, no user or password: SYSDBA with the factory
+    // password.
+    escreveConfig("[dados]\r\npath=" + banco.caminho().toLocal8Bit() + "\r\nPathV15=C:\\Sistema\\" +
+                  "Dados\\BASE\xC7\xC3O.GDB\r\n");
+    TDmConexao dm;
+    EXPECT_TRUE(mostrados.isEmpty()) << mostrados.join('\n').toStdString();
+    ASSERT_TRUE(dm.conectado());
+    EXPECT_EQ(gConexao, dm.ConexaoDBX.get());
+    EXPECT_EQ(dm.sPathV15, QStringLiteral("C:\\Sistema\\Dados\\BASEÇÃO.GDB"));
+    EXPECT_EQ(dm.sUser, "SYSDBA");
+    EXPECT_EQ(dm.sPass, "masterkey");
+    EXPECT_EQ(ConsultaValor("select count(*) from rdb$database").toInt(), 1);
+}
+
+TEST_F(DmConexao, CaminhoDeServidorVaiComoEstaESenhaNaoEhDecifrada) {
+    escreveConfig("[DADOS]\r\nPATH=127.0.0.1/1:/dados/DADOS.GDB\r\nUSUARIO=CAIXA\r\n"
+                  "SENHA=s3\xE7reta\r\n");
+    TDmConexao dm;
+    EXPECT_EQ(dm.sPath, "127.0.0.1/1:/dados/DADOS.GDB");
+    EXPECT_EQ(dm.sPass, QStringLiteral("s3çreta"));
+    EXPECT_FALSE(dm.conectado());
+    ASSERT_EQ(mostrados.size(), 1);
+    EXPECT_TRUE(mostrados[0].startsWith("Erro: ")) << mostrados[0].toStdString();
+}
