@@ -5,7 +5,6 @@
 #include "ui/uDialogos.h"
 
 #include <QApplication>
-
 #include <memory>
 
 int main(int argc, char* argv[]) {

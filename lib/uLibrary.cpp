@@ -1,5 +1,6 @@
 #include "lib/uLibrary.h"
 
+#include "lib/uMD5.h"
 #include "lib/uMensagens.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/fb/FbComando.h"
@@ -30,7 +31,9 @@ void defineParametros(fb::Comando& c, const dataset::Parametros& parametros) {
 
 } // namespace
 
-fb::Transacao IniciaTransacao() { return fb::Transacao(conexaoSessao()); }
+fb::Transacao IniciaTransacao() {
+    return fb::Transacao(conexaoSessao());
+}
 
 int GeraID(const QString& tabela) {
     // The generator's name is part of the statement: only a plain table name is accepted.
@@ -88,6 +91,15 @@ bool GravaAlteracoes(std::initializer_list<dataset::ClientDataSet*> views) {
         ExibeMensagemErro(TextoErroBanco(e));
     }
     return false;
+}
+
+QString CalculaMD5Registro(const dataset::ClientDataSet& view) {
+    QList<CampoRegistro> campos;
+    campos.reserve(view.campos().size());
+    for (const dataset::DefCampo& d : view.campos()) {
+        campos.append({d.nome, d.tipo, view.valor(d.nome)});
+    }
+    return CalculaMD5Campos(campos);
 }
 
 QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros) {

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QVariant>
-
 #include <initializer_list>
 
 namespace dataset {
@@ -31,11 +30,16 @@ int GeraID(const QString& tabela);
 // database refuses rolls everything back, leaves every log as it was and shows the database's
 // message. Update conflicts are tried again before they are shown. Answers whether it saved.
 bool GravaAlteracoes(std::initializer_list<dataset::ClientDataSet*> views);
-inline bool GravaAlteracoes(dataset::ClientDataSet& view) { return GravaAlteracoes({&view}); }
+inline bool GravaAlteracoes(dataset::ClientDataSet& view) {
+    return GravaAlteracoes({&view});
+}
 
 // The text shown to the user for a database error: lock conflicts and a lost connection in plain
 // words, anything else in the database's own words.
 QString TextoErroBanco(const fb::Erro& erro);
+
+// Digest of the view's current record (its edit buffer while editing), fields in view order.
+QString CalculaMD5Registro(const dataset::ClientDataSet& view);
 
 // Short queries: each runs in its own read-committed transaction, committed before it returns.
 QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros = {});

@@ -11,6 +11,10 @@ ExibidorMensagens& exibidor() {
 
 } // namespace
 
-void DefineExibidorMensagens(ExibidorMensagens e) { exibidor() = std::move(e); }
+void DefineExibidorMensagens(ExibidorMensagens e) {
+    exibidor() = std::move(e);
+}
 
-void ExibeMensagemErro(const QString& texto) { exibidor()(texto); }
+void ExibeMensagemErro(const QString& texto) {
+    exibidor()(texto);
+}

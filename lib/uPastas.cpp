@@ -20,6 +20,10 @@ QString PastaPrograma() {
     return ambiente.isEmpty() ? QCoreApplication::applicationDirPath() : ambiente;
 }
 
-void DefinePastaPrograma(const QString& pasta) { pastaDefinida() = pasta; }
+void DefinePastaPrograma(const QString& pasta) {
+    pastaDefinida() = pasta;
+}
 
-QString CaminhoPrograma(const QString& relativo) { return QDir(PastaPrograma()).filePath(relativo); }
+QString CaminhoPrograma(const QString& relativo) {
+    return QDir(PastaPrograma()).filePath(relativo);
+}

@@ -11,7 +11,8 @@ const Ajustes& AjustesSistema() {
         a.senhaFabrica = ini.leTexto(secao, QStringLiteral("SENHA_FABRICA"), a.senhaFabrica);
         a.chaveSenha = static_cast<quint8>(
             ini.leInteiro(secao, QStringLiteral("CHAVE_SENHA"), a.chaveSenha) & 0xFF);
-        a.esperaBloqueio = ini.leInteiro(secao, QStringLiteral("ESPERA_BLOQUEIO"), a.esperaBloqueio);
+        a.esperaBloqueio =
+            ini.leInteiro(secao, QStringLiteral("ESPERA_BLOQUEIO"), a.esperaBloqueio);
         return a;
     }();
     return ajustes;

@@ -8,8 +8,8 @@
 
 struct Ajustes {
     QString senhaFabrica = QStringLiteral("masterkey");
-    quint8 chaveSenha = 0xA7;
-    int esperaBloqueio = 5; // seconds
+    quint8 chaveSenha = 0x93; // printable ASCII scrambles to 0xA0..0xFF, all WIN1252 letters
+    int esperaBloqueio = 5;   // seconds
 };
 
 // Reads ajustes.ini once; keys missing there keep their defaults.

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <exception>
 
 TDmConexao* DmConexao = nullptr;
@@ -46,7 +45,8 @@ void TDmConexao::conecta() {
     if (!QFile::exists(caminho)) {
         ArquivoIni novo(caminho);
         novo.escreveTexto(kSecao, QStringLiteral("PATH"), bancoPadrao(QStringLiteral("DADOS.GDB")));
-        novo.escreveTexto(kSecao, QStringLiteral("PATHV15"), bancoPadrao(QStringLiteral("BASE.GDB")));
+        novo.escreveTexto(kSecao, QStringLiteral("PATHV15"),
+                          bancoPadrao(QStringLiteral("BASE.GDB")));
         novo.escreveTexto(kSecao, QStringLiteral("USUARIO"), QStringLiteral("SYSDBA"));
         novo.escreveTexto(kSecao, QStringLiteral("SENHA"), AjustesSistema().senhaFabrica);
         // The file holds the database password: only its owner may read it.
@@ -54,7 +54,8 @@ void TDmConexao::conecta() {
     }
     const ArquivoIni ini(caminho);
     sPath = ini.leTexto(kSecao, QStringLiteral("PATH"), bancoPadrao(QStringLiteral("DADOS.GDB")));
-    sPathV15 = ini.leTexto(kSecao, QStringLiteral("PATHV15"), bancoPadrao(QStringLiteral("BASE.GDB")));
+    sPathV15 =
+        ini.leTexto(kSecao, QStringLiteral("PATHV15"), bancoPadrao(QStringLiteral("BASE.GDB")));
     sUser = ini.leTexto(kSecao, QStringLiteral("USUARIO"), QStringLiteral("SYSDBA"));
     sPass = ini.leTexto(kSecao, QStringLiteral("SENHA"), AjustesSistema().senhaFabrica);
 

@@ -5,7 +5,6 @@
 #include "platform/fb/FbConexao.h"
 
 #include <QString>
-
 #include <memory>
 
 class TDmConexao {

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstdio>
 #include <optional>
 
@@ -93,10 +92,9 @@ int main(int argc, char* argv[]) {
         parser.showHelp(2);
     }
     const QString banco = parser.positionalArguments().first();
-    fb::ParametrosConexao p{banco, parser.value(usuario),
-                            parser.isSet(senha) ? parser.value(senha)
-                                                : qEnvironmentVariable("ISC_PASSWORD"),
-                            5};
+    fb::ParametrosConexao p{
+        banco, parser.value(usuario),
+        parser.isSet(senha) ? parser.value(senha) : qEnvironmentVariable("ISC_PASSWORD"), 5};
     try {
         if (fb::Conexao::ehLocal(banco)) {
             QDir().mkpath(QFileInfo(banco).absolutePath());

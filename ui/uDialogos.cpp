@@ -14,15 +14,16 @@ Respondedor& respondedor() {
 
 } // namespace
 
-void DefineRespondedor(Respondedor r) { respondedor() = std::move(r); }
+void DefineRespondedor(Respondedor r) {
+    respondedor() = std::move(r);
+}
 
 Resposta Mostra(const Dialogo& dialogo) {
     if (respondedor()) {
         return respondedor()(dialogo);
     }
     QMessageBox caixa(dialogo.tipo == Tipo::Aviso ? QMessageBox::Warning : QMessageBox::NoIcon,
-                      dialogo.titulo, dialogo.texto, QMessageBox::Ok,
-                      QApplication::activeWindow());
+                      dialogo.titulo, dialogo.texto, QMessageBox::Ok, QApplication::activeWindow());
     caixa.exec();
     return Resposta::Ok;
 }
@@ -31,6 +32,8 @@ void MostraMensagem(const QString& texto) {
     Mostra({Tipo::Mensagem, QApplication::applicationDisplayName(), texto});
 }
 
-void MostraAviso(const QString& texto) { Mostra({Tipo::Aviso, QStringLiteral("Aviso"), texto}); }
+void MostraAviso(const QString& texto) {
+    Mostra({Tipo::Aviso, QStringLiteral("Aviso"), texto});
+}
 
 } // namespace Dialogos

@@ -3,7 +3,6 @@
 // Every message box of the program goes through here, so that tests can answer them with a
 // scripted responder and see what was shown.
 #include <QString>
-
 #include <functional>
 
 namespace Dialogos {

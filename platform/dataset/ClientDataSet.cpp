@@ -267,7 +267,8 @@ void ClientDataSet::define(const QString& nomeCampo, const QVariant& valor) {
         throw fb::Erro(QStringLiteral("A consulta não está em edição ou inclusão."));
     }
     if (mCalculando && !mCampos[c].calculado) {
-        throw fb::Erro(QStringLiteral("Campo '%1' não pode ser alterado no cálculo.").arg(nomeCampo));
+        throw fb::Erro(
+            QStringLiteral("Campo '%1' não pode ser alterado no cálculo.").arg(nomeCampo));
     }
     mBuffer[c] = ConverteValor(valor, mCampos[c].tipo);
     if (!mCalculando) {
@@ -450,12 +451,14 @@ void ClientDataSet::exclui() {
     moveCursor(std::min(removido, mRegistros.size() - 1));
 }
 
-bool ClientDataSet::temAlteracoes() const { return alteracoesPendentes() > 0; }
+bool ClientDataSet::temAlteracoes() const {
+    return alteracoesPendentes() > 0;
+}
 
 qsizetype ClientDataSet::alteracoesPendentes() const {
-    return mExcluidos.size() + std::count_if(mRegistros.begin(), mRegistros.end(), [](const Registro& r) {
-               return r.situacao != Situacao::Inalterado;
-           });
+    return mExcluidos.size() +
+           std::count_if(mRegistros.begin(), mRegistros.end(),
+                         [](const Registro& r) { return r.situacao != Situacao::Inalterado; });
 }
 
 void ClientDataSet::aplicaAlteracoes(fb::Transacao& transacao) const {
@@ -473,8 +476,8 @@ void ClientDataSet::aplicaAlteracoes(fb::Transacao& transacao) const {
     QList<Alteracao> alteracoes;
     alteracoes.reserve(pendentes.size());
     for (const Registro* r : pendentes) {
-        const bool excluido = r >= mExcluidos.constData() &&
-                              r < mExcluidos.constData() + mExcluidos.size();
+        const bool excluido =
+            r >= mExcluidos.constData() && r < mExcluidos.constData() + mExcluidos.size();
         const Alteracao::Tipo tipo = excluido ? Alteracao::Tipo::Exclusao
                                      : r->situacao == Situacao::Inserido
                                          ? Alteracao::Tipo::Insercao

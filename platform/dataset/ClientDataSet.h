@@ -7,7 +7,6 @@
 #include <QList>
 #include <QObject>
 #include <QVariant>
-
 #include <functional>
 
 namespace fb {
@@ -97,7 +96,7 @@ public:
     void confirmaAlteracoes();
 
 signals:
-    void estruturaAlterada();                 // opened, closed, reordered
+    void estruturaAlterada();                  // opened, closed, reordered
     void registroAlterado(qsizetype registro); // values of a row changed
     void registroInserido(qsizetype registro);
     void registroRemovido(qsizetype registro);

@@ -8,16 +8,16 @@
 namespace dataset {
 
 struct DefCampo {
-    QString nome{};                 // column name, upper case
+    QString nome{}; // column name, upper case
     TipoCampo tipo = TipoCampo::Texto;
-    int tamanho = 20;               // characters, for text fields
-    bool fixo = false;              // a blank-padded CHAR column
-    bool obrigatorio = false;       // a post is refused while the field is empty
-    bool chave = false;             // identifies the row in UPDATE and DELETE
-    bool calculado = false;         // exists only in memory, filled by the calculated-fields handler
-    QString formatoExibicao{};      // display mask, applied by the grids and edits
-    QString formatoEdicao{};        // edit mask
-    QString rotulo{};               // column title; the name when empty
+    int tamanho = 20;          // characters, for text fields
+    bool fixo = false;         // a blank-padded CHAR column
+    bool obrigatorio = false;  // a post is refused while the field is empty
+    bool chave = false;        // identifies the row in UPDATE and DELETE
+    bool calculado = false;    // exists only in memory, filled by the calculated-fields handler
+    QString formatoExibicao{}; // display mask, applied by the grids and edits
+    QString formatoEdicao{};   // edit mask
+    QString rotulo{};          // column title; the name when empty
 
     QString titulo() const { return rotulo.isEmpty() ? nome : rotulo; }
 };

@@ -6,11 +6,9 @@
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbTransacao.h"
 
-#include <ibase.h>
-
 #include <QHash>
 #include <QRegularExpression>
-
+#include <ibase.h>
 #include <memory>
 
 namespace dataset {
@@ -131,7 +129,8 @@ QList<QList<QVariant>> Provider::le(QList<DefCampo>& campos, const Parametros& p
         QList<QVariant> linha;
         linha.reserve(campos.size());
         for (qsizetype f = 0; f < campos.size(); ++f) {
-            linha << (origem[f] < 0 ? QVariant() : ConverteValor(c.valor(origem[f]), campos[f].tipo));
+            linha << (origem[f] < 0 ? QVariant()
+                                    : ConverteValor(c.valor(origem[f]), campos[f].tipo));
         }
         linhas << std::move(linha);
     }
@@ -199,7 +198,8 @@ void Provider::aplica(fb::Transacao& transacao, const QList<DefCampo>& campos,
             if (atribuicoes.isEmpty()) {
                 continue;
             }
-            sql = QStringLiteral("update %1 set %2").arg(tabela, atribuicoes.join(QLatin1Char(',')));
+            sql =
+                QStringLiteral("update %1 set %2").arg(tabela, atribuicoes.join(QLatin1Char(',')));
             condicaoChave(sql, valores, *a.originais);
             break;
         }

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QVariant>
-
 #include <functional>
 #include <utility>
 

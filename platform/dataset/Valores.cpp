@@ -8,14 +8,18 @@ namespace dataset {
 
 namespace {
 
+// Timestamps are wall-clock values with no zone: they are kept as UTC so that no daylight-saving
+// rule can move a midnight that does not exist in local time.
 QDateTime comoDataHora(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
-    default:
-        return v.toDateTime();
+        return QDateTime(QDate(1899, 12, 30), v.toTime(), Qt::UTC);
+    default: {
+        const QDateTime dh = v.toDateTime();
+        return QDateTime(dh.date(), dh.time(), Qt::UTC);
+    }
     }
 }
 

@@ -4,7 +4,6 @@
 #include "platform/fb/FbErro.h"
 
 #include <firebird/Interface.h>
-
 #include <utility>
 
 namespace fb::api {

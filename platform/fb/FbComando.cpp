@@ -8,11 +8,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-
-#include <ibase.h>
-
 #include <cmath>
 #include <cstring>
+#include <ibase.h>
 
 namespace fb {
 
@@ -23,10 +21,18 @@ constexpr unsigned CS_UNICODE_FSS = 3;
 constexpr unsigned CS_UTF8 = 4;
 const QDate kDataBase(1858, 11, 17); // day 0 of the engine's dates
 
-ISC_DATE codificaData(const QDate& d) { return static_cast<ISC_DATE>(kDataBase.daysTo(d)); }
-ISC_TIME codificaHora(const QTime& t) { return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10; }
-QDate decodificaData(ISC_DATE d) { return kDataBase.addDays(d); }
-QTime decodificaHora(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10)); }
+ISC_DATE codificaData(const QDate& d) {
+    return static_cast<ISC_DATE>(kDataBase.daysTo(d));
+}
+ISC_TIME codificaHora(const QTime& t) {
+    return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10;
+}
+QDate decodificaData(ISC_DATE d) {
+    return kDataBase.addDays(d);
+}
+QTime decodificaHora(ISC_TIME t) {
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
+}
 
 unsigned bytesPorCaractere(unsigned charset) {
     switch (charset) {
@@ -45,7 +51,9 @@ template <class T> T le(const unsigned char* p) {
     return v;
 }
 
-template <class T> void escreve(unsigned char* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <class T> void escreve(unsigned char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 void releaseSeguro(Firebird::IReferenceCounted* o) {
     if (o != nullptr) {
@@ -196,8 +204,8 @@ void Comando::montaEntrada() {
                 break;
             default:
                 textos[i] = v.toString().toUtf8();
-                f = {SQL_VARYING, 0, static_cast<unsigned>(std::max<qsizetype>(1, textos[i].size())),
-                     CS_UTF8};
+                f = {SQL_VARYING, 0,
+                     static_cast<unsigned>(std::max<qsizetype>(1, textos[i].size())), CS_UTF8};
                 break;
             }
         }
@@ -354,9 +362,11 @@ QVariant Comando::valor(qsizetype i) const {
             return QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n);
         }
         case SQL_SHORT:
-            return c.escala < 0 ? QVariant(escalado(le<ISC_SHORT>(p))) : QVariant(int(le<ISC_SHORT>(p)));
+            return c.escala < 0 ? QVariant(escalado(le<ISC_SHORT>(p)))
+                                : QVariant(int(le<ISC_SHORT>(p)));
         case SQL_LONG:
-            return c.escala < 0 ? QVariant(escalado(le<ISC_LONG>(p))) : QVariant(int(le<ISC_LONG>(p)));
+            return c.escala < 0 ? QVariant(escalado(le<ISC_LONG>(p)))
+                                : QVariant(int(le<ISC_LONG>(p)));
         case SQL_INT64:
             return c.escala < 0 ? QVariant(escalado(static_cast<double>(le<ISC_INT64>(p))))
                                 : QVariant(static_cast<qlonglong>(le<ISC_INT64>(p)));
@@ -370,8 +380,9 @@ QVariant Comando::valor(qsizetype i) const {
         case SQL_TYPE_TIME:
             return decodificaHora(le<ISC_TIME>(p));
         case SQL_TIMESTAMP:
+            // A timestamp has no zone: UTC keeps its wall-clock value whatever the local rules.
             return QDateTime(decodificaData(le<ISC_DATE>(p)),
-                             decodificaHora(le<ISC_TIME>(p + sizeof(ISC_DATE))));
+                             decodificaHora(le<ISC_TIME>(p + sizeof(ISC_DATE))), Qt::UTC);
         case SQL_BOOLEAN:
             return *p != 0;
         case SQL_BLOB: {

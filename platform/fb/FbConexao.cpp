@@ -9,7 +9,8 @@ namespace fb {
 namespace {
 
 Firebird::IXpbBuilder* montaDpb(Firebird::ThrowStatusWrapper* st, const ParametrosConexao& p) {
-    Firebird::IXpbBuilder* dpb = api::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    Firebird::IXpbBuilder* dpb =
+        api::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(st, isc_dpb_user_name, p.usuario.toUtf8().constData());
     dpb->insertString(st, isc_dpb_password, p.senha.toUtf8().constData());
     dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
@@ -89,8 +90,9 @@ void Conexao::criaBanco(const ParametrosConexao& parametros) {
         } libera{dpb};
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
         dpb->insertString(st, isc_dpb_set_db_charset, "WIN1252");
-        Firebird::IAttachment* anexo = api::provedor()->createDatabase(
-            st, parametros.banco.toUtf8().constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
+        Firebird::IAttachment* anexo =
+            api::provedor()->createDatabase(st, parametros.banco.toUtf8().constData(),
+                                            dpb->getBufferLength(st), dpb->getBuffer(st));
         anexo->detach(st);
     });
 }

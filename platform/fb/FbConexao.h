@@ -1,6 +1,7 @@
 #pragma once
 
-// One attachment to a Firebird database: a local path opens the embedded engine, host:/path a server.
+// One attachment to a Firebird database: a local path opens the embedded engine, host:/path a
+// server.
 #include <QString>
 
 namespace Firebird {
@@ -10,7 +11,7 @@ class IAttachment;
 namespace fb {
 
 struct ParametrosConexao {
-    QString banco;   // a local file path, or host:/path, or host/port:/path
+    QString banco; // a local file path, or host:/path, or host/port:/path
     QString usuario;
     QString senha;
     int esperaBloqueio = 5; // seconds a write waits on another workstation's lock

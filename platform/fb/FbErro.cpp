@@ -1,9 +1,8 @@
 #include "platform/fb/FbErro.h"
 
-#include <ibase.h>
-
 #include <algorithm>
 #include <array>
+#include <ibase.h>
 
 namespace fb {
 
@@ -23,8 +22,8 @@ bool Erro::violacaoUnica() const {
 }
 
 bool Erro::conexaoPerdida() const {
-    static constexpr std::array codigos{isc_network_error, isc_net_read_err,    isc_net_write_err,
-                                        isc_lost_db_connection, isc_shutdown, isc_att_shutdown,
+    static constexpr std::array codigos{isc_network_error,      isc_net_read_err, isc_net_write_err,
+                                        isc_lost_db_connection, isc_shutdown,     isc_att_shutdown,
                                         isc_conn_lost};
     return std::find(codigos.begin(), codigos.end(), mCodigo) != codigos.end() ||
            mSqlState == QLatin1String("08006") || mSqlState == QLatin1String("08003");

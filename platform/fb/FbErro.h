@@ -2,7 +2,6 @@
 
 // The one error type of the database layer: the database's own text, its error code and SQLSTATE.
 #include <QString>
-
 #include <stdexcept>
 
 namespace fb {

@@ -1,14 +1,15 @@
 #pragma once
 
-// Turns a statement with named parameters (":pID") into the positional form ("?") the library takes.
+// Turns a statement with named parameters (":pID") into the positional form ("?") the library
+// takes.
 #include <QString>
 #include <QStringList>
 
 namespace fb {
 
 struct SqlPosicional {
-    QString sql;        // the statement with every ":name" replaced by "?"
-    QStringList nomes;  // the parameter name of each "?", in order (a name may repeat)
+    QString sql;       // the statement with every ":name" replaced by "?"
+    QStringList nomes; // the parameter name of each "?", in order (a name may repeat)
 };
 
 // Quoted texts, quoted identifiers and comments are copied untouched.

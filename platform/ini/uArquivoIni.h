@@ -23,8 +23,6 @@ public:
     // Throws std::runtime_error when the file exists but cannot be read.
     explicit ArquivoIni(QString caminho);
 
-    const QString& caminho() const { return mCaminho; }
-
     bool existeSecao(const QString& secao) const;
     bool existeChave(const QString& secao, const QString& chave) const;
 

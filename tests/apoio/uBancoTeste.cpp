@@ -3,7 +3,6 @@
 #include "lib/uLibrary.h"
 
 #include <QFile>
-
 #include <stdexcept>
 
 namespace {
@@ -15,8 +14,7 @@ fb::ParametrosConexao parametros(const QString& caminho) {
 } // namespace
 
 BancoTeste::BancoTeste() {
-    if (!mPasta.isValid() ||
-        !QFile::copy(QStringLiteral(CM_MODELO_BANCO), caminho())) {
+    if (!mPasta.isValid() || !QFile::copy(QStringLiteral(CM_MODELO_BANCO), caminho())) {
         throw std::runtime_error("não foi possível copiar o banco modelo " CM_MODELO_BANCO);
     }
     QFile::setPermissions(caminho(), QFile::ReadOwner | QFile::WriteOwner);
@@ -37,4 +35,6 @@ std::unique_ptr<fb::Conexao> BancoTeste::outraConexao() const {
     return c;
 }
 
-QString BancoTeste::caminho() const { return mPasta.filePath(QStringLiteral("TESTE.FDB")); }
+QString BancoTeste::caminho() const {
+    return mPasta.filePath(QStringLiteral("TESTE.FDB"));
+}

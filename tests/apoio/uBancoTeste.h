@@ -5,7 +5,6 @@
 #include "platform/fb/FbConexao.h"
 
 #include <QTemporaryDir>
-
 #include <memory>
 
 class BancoTeste {

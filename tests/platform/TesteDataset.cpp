@@ -8,7 +8,6 @@
 #include "tests/apoio/uBancoTeste.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <thread>
 
@@ -22,10 +21,11 @@ namespace {
 struct VisaoMesas {
     dataset::Query query{{"select * from mesas"}, gConexao};
     dataset::Provider provider{query};
-    ClientDataSet cds{provider,
-                      {{.nome = "ID", .tipo = TipoCampo::Inteiro, .obrigatorio = true, .chave = true},
-                       {.nome = "NUMERO_MESA", .tamanho = 20},
-                       {.nome = "DESCRICAO", .tamanho = 50}}};
+    ClientDataSet cds{
+        provider,
+        {{.nome = "ID", .tipo = TipoCampo::Inteiro, .obrigatorio = true, .chave = true},
+         {.nome = "NUMERO_MESA", .tamanho = 20},
+         {.nome = "DESCRICAO", .tamanho = 50}}};
     VisaoMesas() {
         cds.onNewRecord = [](ClientDataSet& d) { d.define("ID", GeraID("MESAS")); };
     }
@@ -118,9 +118,10 @@ TEST_F(Dataset, InsercaoRecusadaMantemRegistroEPodeSerCorrigida) {
 TEST_F(Dataset, VisoesSalvasJuntasSaoTudoOuNada) {
     dataset::Query qContas{{"select * from mesas_abertas"}, gConexao};
     dataset::Provider pContas{qContas};
-    ClientDataSet contas{pContas, {{.nome = "ID", .tipo = TipoCampo::Inteiro, .chave = true},
-                                   {.nome = "ID_MESA", .tipo = TipoCampo::Inteiro},
-                                   {.nome = "STATUS", .tipo = TipoCampo::Inteiro}}};
+    ClientDataSet contas{pContas,
+                         {{.nome = "ID", .tipo = TipoCampo::Inteiro, .chave = true},
+                          {.nome = "ID_MESA", .tipo = TipoCampo::Inteiro},
+                          {.nome = "STATUS", .tipo = TipoCampo::Inteiro}}};
     VisaoMesas mesas;
     contas.abre();
     mesas.cds.abre();
@@ -268,4 +269,27 @@ TEST_F(Dataset, ConflitoComOutraEstacaoEhTentadoDeNovoEDitoEmPortugues) {
 
     EXPECT_TRUE(GravaAlteracoes(v.cds));
     EXPECT_EQ(noBanco(), (QStringList{"1 1 NOSSA"}));
+}
+
+TEST_F(Dataset, DigestoDoRegistroEmEdicaoSegueAOrdemDosCampos) {
+    dataset::Query q{{"select * from controledocecf"}, gConexao};
+    dataset::Provider p{q};
+    ClientDataSet doc{p,
+                      {{.nome = "ID", .tipo = TipoCampo::Inteiro, .chave = true},
+                       {.nome = "SIGLA", .tamanho = 2},
+                       {.nome = "DATA", .tipo = TipoCampo::DataHora},
+                       {.nome = "MD5REGISTRO", .tamanho = 32},
+                       {.nome = "IDEMPRESA", .tipo = TipoCampo::Inteiro}}};
+    doc.beforePost = [](ClientDataSet& d) { d.define("MD5REGISTRO", CalculaMD5Registro(d)); };
+    doc.abre();
+    doc.acrescenta();
+    doc.define("ID", 7);
+    doc.define("SIGLA", " RG ");
+    doc.define("DATA", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    doc.define("IDEMPRESA", 1);
+    doc.posta();
+    // "7" + "RG" + "05/03/2024 14:07:09" + "1", digested with md5sum.
+    EXPECT_EQ(doc.texto("MD5REGISTRO"), "5F94F7DFFDD71B6FD1485C5E7790D34F");
+    EXPECT_EQ(CalculaMD5Registro(doc), doc.texto("MD5REGISTRO"))
+        << "storing the digest does not change it";
 }

@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,7 +32,7 @@ TEST_F(FbBanco, ValoresVoltamComoForamGravados) {
             "BIN varchar(4) character set octets)");
     const QString acentos = QStringLiteral("AÇÃO çã é € ü");
     const QString textoLongo = QString(70000, QLatin1Char('x')) + acentos;
-    const QDateTime momento(QDate(2024, 3, 5), QTime(14, 7, 9, 120));
+    const QDateTime momento(QDate(2024, 3, 5), QTime(14, 7, 9, 120), Qt::UTC);
     {
         fb::Transacao t(banco.conexao());
         fb::Comando c(t, "insert into T_TIPOS values (:pID, :pG, :pR, :pD, :pN, :pL, :pDia, :pH, "
@@ -53,8 +52,8 @@ TEST_F(FbBanco, ValoresVoltamComoForamGravados) {
         c.executa();
         EXPECT_EQ(c.linhasAfetadas(), 1u);
         c.define("pID", 2);
-        for (const char* p : {"pG", "pR", "pD", "pN", "pL", "pDia", "pH", "pM", "pNota", "pDados",
-                              "pBin"}) {
+        for (const char* p :
+             {"pG", "pR", "pD", "pN", "pL", "pDia", "pH", "pM", "pNota", "pDados", "pBin"}) {
             c.define(p, QVariant());
         }
         c.executa();

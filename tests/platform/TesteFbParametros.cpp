@@ -10,15 +10,19 @@ TEST(TraduzParametros, TrocaNomesPorMarcasForaDeTextosEComentarios) {
         QStringList nomes;
     } casos[] = {
         {"select * from mesas where id = :pID", "select * from mesas where id = ?", {"pID"}},
-        {"update t set a=:pA, b=:pB where id=:pA", "update t set a=?, b=? where id=?",
+        {"update t set a=:pA, b=:pB where id=:pA",
+         "update t set a=?, b=? where id=?",
          {"pA", "pB", "pA"}},
         {"select ':pNao' from x where y = :pSim", "select ':pNao' from x where y = ?", {"pSim"}},
         {"select 'it''s :p' from x", "select 'it''s :p' from x", {}},
         {"select \"A:B\" from x -- :pComentario\nwhere a = :p1",
-         "select \"A:B\" from x -- :pComentario\nwhere a = ?", {"p1"}},
-        {"select /* :pNao */ a from x where b=:pB_2$", "select /* :pNao */ a from x where b=?",
+         "select \"A:B\" from x -- :pComentario\nwhere a = ?",
+         {"p1"}},
+        {"select /* :pNao */ a from x where b=:pB_2$",
+         "select /* :pNao */ a from x where b=?",
          {"pB_2$"}},
-        {"select gen_id(MESAS_ID,1) from rdb$database", "select gen_id(MESAS_ID,1) from rdb$database",
+        {"select gen_id(MESAS_ID,1) from rdb$database",
+         "select gen_id(MESAS_ID,1) from rdb$database",
          {}},
     };
     for (const Caso& c : casos) {
@@ -34,9 +38,12 @@ TEST(Conexao, LocalOuServidorPeloNome) {
         const char* banco;
         bool local;
     } casos[] = {
-        {"/var/lib/dados/DADOS.GDB", true}, {"Dados/DADOS.GDB", true},
-        {"./DADOS.GDB", true},              {"C:\\Sistema\\Dados\\DADOS.GDB", true},
-        {"servidor:/dados/DADOS.GDB", false}, {"127.0.0.1/3051:/tmp/x.fdb", false},
+        {"/var/lib/dados/DADOS.GDB", true},
+        {"Dados/DADOS.GDB", true},
+        {"./DADOS.GDB", true},
+        {"C:\\Sistema\\Dados\\DADOS.GDB", true},
+        {"servidor:/dados/DADOS.GDB", false},
+        {"127.0.0.1/3051:/tmp/x.fdb", false},
         {"srv:C:\\Dados\\DADOS.GDB", false},
     };
     for (const Caso& c : casos) {

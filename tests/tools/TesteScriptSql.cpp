@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 TEST(DivideScriptSql, TerminadoresTextosEComentarios) {
-    const QString script = QStringLiteral(
-        "-- cabeçalho; com ponto e vírgula\n"
-        "create table A (X varchar(10));\n"
-        "insert into A values ('a;b');  /* ; */ insert into A values ('it''s;');\n"
-        "SET TERM ^ ;\n"
-        "create procedure P returns (O integer) as\n"
-        "begin\n  O = 1;\n  suspend;\nend^\n"
-        "SET TERM ; ^\n"
-        "commit;\n");
+    const QString script =
+        QStringLiteral("-- cabeçalho; com ponto e vírgula\n"
+                       "create table A (X varchar(10));\n"
+                       "insert into A values ('a;b');  /* ; */ insert into A values ('it''s;');\n"
+                       "SET TERM ^ ;\n"
+                       "create procedure P returns (O integer) as\n"
+                       "begin\n  O = 1;\n  suspend;\nend^\n"
+                       "SET TERM ; ^\n"
+                       "commit;\n");
     EXPECT_EQ(DivideScriptSql(script),
               (QStringList{"create table A (X varchar(10))", "insert into A values ('a;b')",
                            "insert into A values ('it''s;')",
