@@ -142,7 +142,9 @@ void Provider::aplica(fb::Transacao& transacao, const QList<DefCampo>& campos,
                       const QList<Alteracao>& alteracoes) const {
     const QString tabela = identificador(nomeTabela());
     QList<qsizetype> chaves;
+    QStringList colunas;
     for (qsizetype i = 0; i < campos.size(); ++i) {
+        colunas << identificador(campos[i].nome);
         if (campos[i].chave) {
             chaves << i;
         }
@@ -163,7 +165,7 @@ void Provider::aplica(fb::Transacao& transacao, const QList<DefCampo>& campos,
         }
         QStringList partes;
         for (const qsizetype k : chaves) {
-            partes << identificador(campos[k].nome) + QStringLiteral(" = :k%1").arg(valores.size());
+            partes << colunas[k] + QStringLiteral(" = :k%1").arg(valores.size());
             valores << originais[k];
         }
         sql += QStringLiteral(" where ") + partes.join(QStringLiteral(" and "));
@@ -174,24 +176,23 @@ void Provider::aplica(fb::Transacao& transacao, const QList<DefCampo>& campos,
         QList<QVariant> valores;
         switch (a.tipo) {
         case Alteracao::Tipo::Insercao: {
-            QStringList colunas, marcas;
+            QStringList escritas, marcas;
             for (qsizetype i = 0; i < campos.size(); ++i) {
                 if (!campos[i].calculado && !(*a.valores)[i].isNull()) {
-                    colunas << identificador(campos[i].nome);
+                    escritas << colunas[i];
                     marcas << QStringLiteral(":k%1").arg(valores.size());
                     valores << (*a.valores)[i];
                 }
             }
             sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                      .arg(tabela, colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+                      .arg(tabela, escritas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
             break;
         }
         case Alteracao::Tipo::Atualizacao: {
             QStringList atribuicoes;
             for (qsizetype i = 0; i < campos.size(); ++i) {
                 if (!campos[i].calculado && !ValoresIguais((*a.valores)[i], (*a.originais)[i])) {
-                    atribuicoes << identificador(campos[i].nome) +
-                                       QStringLiteral(" = :k%1").arg(valores.size());
+                    atribuicoes << colunas[i] + QStringLiteral(" = :k%1").arg(valores.size());
                     valores << (*a.valores)[i];
                 }
             }

@@ -23,11 +23,44 @@ QDateTime comoDataHora(const QVariant& v) {
     }
 }
 
+// The type a field of each kind holds.
+QMetaType::Type tipoDoCampo(TipoCampo tipo) {
+    switch (tipo) {
+    case TipoCampo::Inteiro:
+        return QMetaType::Int;
+    case TipoCampo::Inteiro64:
+        return QMetaType::LongLong;
+    case TipoCampo::Texto:
+    case TipoCampo::Memo:
+        return QMetaType::QString;
+    case TipoCampo::Real:
+    case TipoCampo::BCD:
+        return QMetaType::Double;
+    case TipoCampo::DataHora:
+        return QMetaType::QDateTime;
+    case TipoCampo::Data:
+        return QMetaType::QDate;
+    case TipoCampo::Hora:
+        return QMetaType::QTime;
+    case TipoCampo::Blob:
+        return QMetaType::QByteArray;
+    case TipoCampo::Booleano:
+        return QMetaType::Bool;
+    }
+    return QMetaType::UnknownType;
+}
+
 } // namespace
 
 QVariant ConverteValor(const QVariant& valor, TipoCampo tipo) {
     if (valor.isNull()) {
         return {};
+    }
+    // Values read from the database mostly have their field's type already.
+    const int tipoValor = valor.typeId();
+    if (tipoValor == tipoDoCampo(tipo) && tipoValor != QMetaType::QString &&
+        tipoValor != QMetaType::QDateTime) {
+        return valor;
     }
     switch (tipo) {
     case TipoCampo::Inteiro:

@@ -82,6 +82,7 @@ struct Comando::Entrada {
 
 Comando::Comando(Transacao& transacao, const QString& sql)
     : mTransacao(transacao)
+    , mStatus(std::make_unique<api::Status>())
     , mEntrada(std::make_unique<Entrada>()) {
     const SqlPosicional posicional = TraduzParametros(sql);
     mNomesPosicionais = posicional.nomes;
@@ -105,8 +106,11 @@ Comando::Comando(Transacao& transacao, const QString& sql)
             c.escala = mSaida->getScale(st, i);
             c.subtipo = mSaida->getSubType(st, i);
             const unsigned bytes = mSaida->getLength(st, i);
-            c.caracteres = bytes / bytesPorCaractere(mSaida->getCharSet(st, i));
+            const unsigned charset = mSaida->getCharSet(st, i);
+            c.caracteres = bytes / bytesPorCaractere(charset);
             mColunas << c;
+            mPosicoes.push_back(
+                {mSaida->getOffset(st, i), mSaida->getNullOffset(st, i), bytes, charset});
         }
     });
 }
@@ -302,7 +306,7 @@ bool Comando::proxima() {
     if (mCursor == nullptr) {
         return false;
     }
-    const int r = api::chama([&](Firebird::ThrowStatusWrapper* st) {
+    const int r = api::chama(*mStatus, [&](Firebird::ThrowStatusWrapper* st) {
         return mCursor->fetchNext(st, mBufferSaida.data());
     });
     if (r != Firebird::IStatus::RESULT_OK) {
@@ -335,76 +339,75 @@ QVariant Comando::valor(const QString& nome) const {
 }
 
 QVariant Comando::valor(qsizetype i) const {
-    return api::chama([&](Firebird::ThrowStatusWrapper* st) -> QVariant {
-        const unsigned idx = static_cast<unsigned>(i);
-        const unsigned char* base = mBufferSaida.data();
-        if (le<short>(base + mSaida->getNullOffset(st, idx)) != 0) {
-            return {};
+    const Posicao& pos = mPosicoes[static_cast<size_t>(i)];
+    const unsigned char* base = mBufferSaida.data();
+    if (le<short>(base + pos.deslocamentoNulo) != 0) {
+        return {};
+    }
+    const unsigned char* p = base + pos.deslocamento;
+    const Coluna& c = mColunas[i];
+    const auto escalado = [&](double v) { return v * std::pow(10.0, c.escala); };
+    switch (c.tipoSql) {
+    case SQL_TEXT: {
+        QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), pos.bytes);
+        // The engine pads a CHAR(n) to its byte length; keep n characters.
+        if (s.size() > static_cast<qsizetype>(c.caracteres)) {
+            s.truncate(c.caracteres);
         }
-        const unsigned char* p = base + mSaida->getOffset(st, idx);
-        const Coluna& c = mColunas[i];
-        const auto escalado = [&](double v) { return v * std::pow(10.0, c.escala); };
-        switch (c.tipoSql) {
-        case SQL_TEXT: {
-            const unsigned bytes = mSaida->getLength(st, idx);
-            QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), bytes);
-            // The engine pads a CHAR(n) to its byte length; keep n characters.
-            if (s.size() > static_cast<qsizetype>(c.caracteres)) {
-                s.truncate(c.caracteres);
-            }
-            return s;
+        return s;
+    }
+    case SQL_VARYING: {
+        const auto n = le<ISC_USHORT>(p);
+        if (pos.charset == CS_OCTETS) {
+            return QByteArray(reinterpret_cast<const char*>(p + 2), n);
         }
-        case SQL_VARYING: {
-            const auto n = le<ISC_USHORT>(p);
-            if (mSaida->getCharSet(st, idx) == CS_OCTETS) {
-                return QByteArray(reinterpret_cast<const char*>(p + 2), n);
-            }
-            return QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n);
+        return QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n);
+    }
+    case SQL_SHORT:
+        return c.escala < 0 ? QVariant(escalado(le<ISC_SHORT>(p)))
+                            : QVariant(int(le<ISC_SHORT>(p)));
+    case SQL_LONG:
+        return c.escala < 0 ? QVariant(escalado(le<ISC_LONG>(p))) : QVariant(int(le<ISC_LONG>(p)));
+    case SQL_INT64:
+        return c.escala < 0 ? QVariant(escalado(static_cast<double>(le<ISC_INT64>(p))))
+                            : QVariant(static_cast<qlonglong>(le<ISC_INT64>(p)));
+    case SQL_FLOAT:
+        return static_cast<double>(le<float>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return le<double>(p);
+    case SQL_TYPE_DATE:
+        return decodificaData(le<ISC_DATE>(p));
+    case SQL_TYPE_TIME:
+        return decodificaHora(le<ISC_TIME>(p));
+    case SQL_TIMESTAMP:
+        // A timestamp has no zone: UTC keeps its wall-clock value whatever the local rules.
+        return QDateTime(decodificaData(le<ISC_DATE>(p)),
+                         decodificaHora(le<ISC_TIME>(p + sizeof(ISC_DATE))), Qt::UTC);
+    case SQL_BOOLEAN:
+        return *p != 0;
+    case SQL_BLOB: {
+        const QByteArray dados = leBlob(le<ISC_QUAD>(p));
+        return c.subtipo == 1 ? QVariant(QString::fromUtf8(dados)) : QVariant(dados);
+    }
+    default:
+        throw Erro(QStringLiteral("Tipo de coluna não suportado: %1").arg(c.tipoSql));
+    }
+}
+
+QByteArray Comando::leBlob(ISC_QUAD id) const {
+    return api::chama(*mStatus, [&](Firebird::ThrowStatusWrapper* st) {
+        Firebird::IBlob* blob =
+            mTransacao.conexao().anexo()->openBlob(st, mTransacao.handle(), &id, 0, nullptr);
+        QByteArray dados;
+        char parte[32768];
+        unsigned lidos = 0;
+        while (blob->getSegment(st, sizeof parte, parte, &lidos) !=
+               Firebird::IStatus::RESULT_NO_DATA) {
+            dados.append(parte, lidos);
         }
-        case SQL_SHORT:
-            return c.escala < 0 ? QVariant(escalado(le<ISC_SHORT>(p)))
-                                : QVariant(int(le<ISC_SHORT>(p)));
-        case SQL_LONG:
-            return c.escala < 0 ? QVariant(escalado(le<ISC_LONG>(p)))
-                                : QVariant(int(le<ISC_LONG>(p)));
-        case SQL_INT64:
-            return c.escala < 0 ? QVariant(escalado(static_cast<double>(le<ISC_INT64>(p))))
-                                : QVariant(static_cast<qlonglong>(le<ISC_INT64>(p)));
-        case SQL_FLOAT:
-            return static_cast<double>(le<float>(p));
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-            return le<double>(p);
-        case SQL_TYPE_DATE:
-            return decodificaData(le<ISC_DATE>(p));
-        case SQL_TYPE_TIME:
-            return decodificaHora(le<ISC_TIME>(p));
-        case SQL_TIMESTAMP:
-            // A timestamp has no zone: UTC keeps its wall-clock value whatever the local rules.
-            return QDateTime(decodificaData(le<ISC_DATE>(p)),
-                             decodificaHora(le<ISC_TIME>(p + sizeof(ISC_DATE))), Qt::UTC);
-        case SQL_BOOLEAN:
-            return *p != 0;
-        case SQL_BLOB: {
-            ISC_QUAD id = le<ISC_QUAD>(p);
-            Firebird::IBlob* blob =
-                mTransacao.conexao().anexo()->openBlob(st, mTransacao.handle(), &id, 0, nullptr);
-            QByteArray dados;
-            char parte[32768];
-            unsigned lidos = 0;
-            while (blob->getSegment(st, sizeof parte, parte, &lidos) !=
-                   Firebird::IStatus::RESULT_NO_DATA) {
-                dados.append(parte, lidos);
-            }
-            blob->close(st);
-            if (c.subtipo == 1) {
-                return QString::fromUtf8(dados);
-            }
-            return dados;
-        }
-        default:
-            throw Erro(QStringLiteral("Tipo de coluna não suportado: %1").arg(c.tipoSql));
-        }
+        blob->close(st);
+        return dados;
     });
 }
 

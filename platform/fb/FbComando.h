@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <firebird/Interface.h>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,9 @@ class IMessageMetadata;
 namespace fb {
 
 class Transacao;
+namespace api {
+class Status;
+}
 
 // What the database says of one result column.
 struct Coluna {
@@ -56,7 +60,12 @@ public:
 
 private:
     struct Entrada;
+    // Where a column's value lies in the output buffer.
+    struct Posicao {
+        unsigned deslocamento, deslocamentoNulo, bytes, charset;
+    };
     void montaEntrada();
+    QByteArray leBlob(ISC_QUAD id) const;
     void fechaCursor();
 
     Transacao& mTransacao;
@@ -65,6 +74,8 @@ private:
     Firebird::IMessageMetadata* mSaida = nullptr;
     std::vector<unsigned char> mBufferSaida;
     QList<Coluna> mColunas;
+    std::vector<Posicao> mPosicoes;
+    std::unique_ptr<api::Status> mStatus;
     QStringList mNomesPosicionais;
     QStringList mNomesDistintos;
     QList<QVariant> mValores;
