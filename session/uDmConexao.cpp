@@ -4,7 +4,7 @@
 #include "lib/uPastas.h"
 #include "platform/fb/FbErro.h"
 #include "platform/ini/uArquivoIni.h"
-#include "session/uAjustes.h"
+#include "lib/uAjustes.h"
 #include "ui/uDialogos.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "session/uAjustes.h"
+#include "lib/uAjustes.h"
 
 #include "lib/uPastas.h"
 #include "platform/ini/uArquivoIni.h"
