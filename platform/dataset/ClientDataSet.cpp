@@ -27,10 +27,23 @@ int comparaValores(const QVariant& a, const QVariant& b) {
 
 ClientDataSet::ClientDataSet(Provider& provider, QList<DefCampo> campos, QObject* parent)
     : QObject(parent)
-    , mProvider(provider)
+    , mProvider(&provider)
     , mCampos(std::move(campos))
     , mCamposDeclarados(!mCampos.isEmpty()) {
     atualizaParametros();
+}
+
+ClientDataSet::ClientDataSet(QList<DefCampo> campos, QObject* parent)
+    : QObject(parent)
+    , mProvider(nullptr)
+    , mCampos(std::move(campos))
+    , mCamposDeclarados(true) {}
+
+Provider& ClientDataSet::provider() const {
+    if (mProvider == nullptr) {
+        throw fb::Erro(QStringLiteral("Tabela em memória não tem consulta no banco de dados."));
+    }
+    return *mProvider;
 }
 
 qsizetype ClientDataSet::indiceCampo(const QString& nome) const {
@@ -66,7 +79,7 @@ void ClientDataSet::defineParametro(const QString& nome, const QVariant& valor) 
 
 void ClientDataSet::atualizaParametros() {
     mParametros.clear();
-    for (const QString& nome : fb::NomesParametros(mProvider.query().texto())) {
+    for (const QString& nome : fb::NomesParametros(provider().query().texto())) {
         mParametros.append({nome, QVariant()});
     }
 }
@@ -78,7 +91,8 @@ void ClientDataSet::abre() {
     if (!mCamposDeclarados) {
         mCampos.clear();
     }
-    const QList<QList<QVariant>> linhas = mProvider.le(mCampos, mParametros);
+    const QList<QList<QVariant>> linhas =
+        mProvider ? mProvider->le(mCampos, mParametros) : QList<QList<QVariant>>();
     mRegistros.clear();
     mRegistros.reserve(linhas.size());
     for (const QList<QVariant>& l : linhas) {
@@ -110,6 +124,11 @@ void ClientDataSet::fecha() {
     emit estadoAlterado();
 }
 
+void ClientDataSet::criaDataSet() {
+    fecha();
+    abre();
+}
+
 bool ClientDataSet::reabre(const Parametros& parametros) {
     fecha();
     for (const auto& [nome, valor] : parametros) {
@@ -121,7 +140,7 @@ bool ClientDataSet::reabre(const Parametros& parametros) {
 
 bool ClientDataSet::reescreve(const QStringList& sql, const Parametros& parametros) {
     fecha();
-    mProvider.query().defineSql(sql);
+    provider().query().defineSql(sql);
     atualizaParametros();
     return reabre(parametros);
 }
@@ -484,7 +503,7 @@ void ClientDataSet::aplicaAlteracoes(fb::Transacao& transacao) const {
                                          : Alteracao::Tipo::Atualizacao;
         alteracoes.append({tipo, &r->valores, &r->originais});
     }
-    mProvider.aplica(transacao, mCampos, alteracoes);
+    provider().aplica(transacao, mCampos, alteracoes);
 }
 
 void ClientDataSet::confirmaAlteracoes() {

@@ -22,8 +22,10 @@ public:
 
     explicit ClientDataSet(Provider& provider, QList<DefCampo> campos = {},
                            QObject* parent = nullptr);
+    // An in-memory table with no provider: criaDataSet opens it empty, and it is never saved.
+    explicit ClientDataSet(QList<DefCampo> campos, QObject* parent = nullptr);
 
-    Provider& provider() const { return mProvider; }
+    Provider& provider() const;
 
     // Handlers, set by the data module that owns the view.
     std::function<void(ClientDataSet&)> onNewRecord;
@@ -46,6 +48,8 @@ public:
 
     // --- opening
     void abre();
+    // Opens an in-memory table empty (any rows it held are dropped).
+    void criaDataSet();
     void fecha();
     bool ativo() const { return mEstado != Estado::Inativo; }
     Estado estado() const { return mEstado; }
@@ -121,7 +125,7 @@ private:
     void verificaObrigatorios() const;
     void ordena();
 
-    Provider& mProvider;
+    Provider* mProvider;
     QList<DefCampo> mCampos;
     bool mCamposDeclarados;
     Parametros mParametros;

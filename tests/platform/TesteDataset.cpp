@@ -293,3 +293,18 @@ TEST_F(Dataset, DigestoDoRegistroEmEdicaoSegueAOrdemDosCampos) {
     EXPECT_EQ(CalculaMD5Registro(doc), doc.texto("MD5REGISTRO"))
         << "storing the digest does not change it";
 }
+
+TEST(TabelaEmMemoria, CriadaVaziaRecebeLinhasENaoSeSalva) {
+    ClientDataSet bicos{{{.nome = "TANQUE", .tipo = TipoCampo::Inteiro},
+                         {.nome = "BICO", .tamanho = 2, .obrigatorio = true}}};
+    bicos.criaDataSet();
+    EXPECT_TRUE(bicos.ativo());
+    bicos.acrescenta();
+    bicos.define("TANQUE", 1);
+    EXPECT_THROW(bicos.posta(), fb::Erro) << "required fields hold in memory too";
+    bicos.define("BICO", "01");
+    bicos.posta();
+    EXPECT_EQ(bicos.quantidade(), 1);
+    bicos.criaDataSet();
+    EXPECT_TRUE(bicos.vazio());
+}
