@@ -1,10 +1,33 @@
 #pragma once
 
-// The main window of the program.
+// The main window: the table commands, the status bar, and the login a second after start-up.
 #include <QMainWindow>
+#include <array>
+
+class QLabel;
+class QTimer;
 
 class TFrmMenuRest : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFrmMenuRest(QWidget* parent = nullptr);
+
+    // The timer's single tick: the default user, the company check, the login, the session.
+    void Timer1Timer();
+
+    QTimer* Timer1;
+    QLabel* ImgLogo;
+    std::array<QLabel*, 5> StatusBar1{}; // date, IP, user, company, program
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void FormShow();
+    void CadastrarMesas1Click();
+    void MovimentaodemESAS1Click();
+    void Sair1Click();
+    void encerraAplicacao();
 };
+
+extern TFrmMenuRest* FrmMenuRest;

@@ -13,6 +13,8 @@ const Ajustes& AjustesSistema() {
             ini.leInteiro(secao, QStringLiteral("CHAVE_SENHA"), a.chaveSenha) & 0xFF);
         a.esperaBloqueio =
             ini.leInteiro(secao, QStringLiteral("ESPERA_BLOQUEIO"), a.esperaBloqueio);
+        a.senhaPadraoUsuario =
+            ini.leTexto(secao, QStringLiteral("SENHA_PADRAO_USUARIO"), a.senhaPadraoUsuario);
         return a;
     }();
     return ajustes;

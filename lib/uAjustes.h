@@ -2,7 +2,8 @@
 
 // Settings of the installation that are not the user's business: the database server's factory
 // administrator password (written as the default of a new config.ini), the key of the text
-// scrambler, and how long a write waits on another workstation's lock. Each has its default here
+// scrambler, the password of the default user, and how long a write waits on another
+// workstation's lock. Each has its default here
 // and can be changed in ajustes.ini ([AJUSTES]) in the program's folder.
 #include <QString>
 
@@ -10,6 +11,7 @@ struct Ajustes {
     QString senhaFabrica = QStringLiteral("masterkey");
     quint8 chaveSenha = 0x93; // printable ASCII scrambles to 0xA0..0xFF, all WIN1252 letters
     int esperaBloqueio = 5;   // seconds
+    QString senhaPadraoUsuario = QStringLiteral("123"); // of "ADMIN", created on an empty database
 };
 
 // Reads ajustes.ini once; keys missing there keep their defaults.

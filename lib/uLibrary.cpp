@@ -102,6 +102,26 @@ QString CalculaMD5Registro(const dataset::ClientDataSet& view) {
     return CalculaMD5Campos(campos);
 }
 
+double SomaItensMesa(int pIDMesa) {
+    return ConsultaValor(QStringLiteral("select sum(i.preco_total) from mesas_itens i "
+                                        "where i.id_mesa = :pIDMesa and i.cancelado = 'N'"),
+                         {{QStringLiteral("pIDMesa"), pIDMesa}})
+        .toDouble();
+}
+
+bool VerificaMesaAberta(int pIDMesa, int& pIDAberta) {
+    pIDAberta = 0;
+    const QVariant id = ConsultaValor(QStringLiteral("select mesas_abertas.id from mesas_abertas "
+                                                     "where mesas_abertas.status = 0 "
+                                                     "and mesas_abertas.id_mesa = :pIDMesa"),
+                                      {{QStringLiteral("pIDMesa"), pIDMesa}});
+    if (id.isNull()) {
+        return false;
+    }
+    pIDAberta = id.toInt();
+    return true;
+}
+
 QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros) {
     fb::Transacao t(conexaoSessao());
     fb::Comando c(t, sql);

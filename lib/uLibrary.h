@@ -41,6 +41,11 @@ QString TextoErroBanco(const fb::Erro& erro);
 // Digest of the view's current record (its edit buffer while editing), fields in view order.
 QString CalculaMD5Registro(const dataset::ClientDataSet& view);
 
+// Sum of PRECO_TOTAL of an account's live items (CANCELADO "N"); 0 when it has none.
+double SomaItensMesa(int pIDMesa);
+// Whether a registered table has an open account (status 0); pIDAberta gets its ID, or 0.
+bool VerificaMesaAberta(int pIDMesa, int& pIDAberta);
+
 // Short queries: each runs in its own read-committed transaction, committed before it returns.
 QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros = {});
 quint64 ExecutaComando(const QString& sql, const dataset::Parametros& parametros = {});

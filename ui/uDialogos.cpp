@@ -1,15 +1,109 @@
 #include "ui/uDialogos.h"
 
+#include "platform/fb/FbErro.h"
+
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace Dialogos {
 
 namespace {
 
+// The captions of the standard boxes.
+struct Vocabulario {
+    QString aviso;
+    QString informacao;
+    QString erro;
+    QString confirmacao;
+    QString sim;
+    QString nao;
+};
+
+const Vocabulario kPadrao{
+    QStringLiteral("Warning"), QStringLiteral("Information"), QStringLiteral("Error"),
+    QStringLiteral("Confirm"), QStringLiteral("Yes"),         QStringLiteral("No"),
+};
+
+const Vocabulario kTraduzido{
+    QStringLiteral("Informação"), QStringLiteral("Informação"), QStringLiteral("Erro"),
+    QStringLiteral("Confirme"),   QStringLiteral("Sim"),        QStringLiteral("Não"),
+};
+
+const QString kOk = QStringLiteral("OK");
+const QString kCancelar = QStringLiteral("Cancel");
+
+Vocabulario& vocabulario() {
+    static Vocabulario v = kPadrao;
+    return v;
+}
+
 Respondedor& respondedor() {
     static Respondedor r;
     return r;
+}
+
+QWidget* janelaAtiva() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : QApplication::activeWindow();
+}
+
+QMessageBox::Icon icone(Tipo tipo) {
+    switch (tipo) {
+    case Tipo::Aviso:
+        return QMessageBox::Warning;
+    case Tipo::Informacao:
+        return QMessageBox::Information;
+    case Tipo::Erro:
+        return QMessageBox::Critical;
+    case Tipo::Pergunta:
+    case Tipo::Confirmacao:
+        return QMessageBox::Question;
+    case Tipo::Mensagem:
+    case Tipo::Entrada:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Resposta mostraEntrada(const Dialogo& dialogo) {
+    QInputDialog caixa(janelaAtiva());
+    caixa.setWindowTitle(dialogo.titulo);
+    caixa.setLabelText(dialogo.texto);
+    caixa.setTextValue(dialogo.padrao);
+    caixa.setOkButtonText(dialogo.botoes.value(0));
+    caixa.setCancelButtonText(dialogo.botoes.value(1));
+    if (caixa.exec() != QDialog::Accepted) {
+        return Resposta::Cancelar;
+    }
+    return Resposta(caixa.textValue());
+}
+
+Resposta mostraCaixa(const Dialogo& dialogo) {
+    QMessageBox caixa(icone(dialogo.tipo), dialogo.titulo, dialogo.texto, QMessageBox::NoButton,
+                      janelaAtiva());
+    const bool simNao = dialogo.tipo == Tipo::Pergunta || dialogo.tipo == Tipo::Confirmacao;
+    if (!simNao) {
+        caixa.addButton(dialogo.botoes.value(0), QMessageBox::AcceptRole);
+        caixa.exec();
+        return Resposta::Ok;
+    }
+    QPushButton* sim = caixa.addButton(dialogo.botoes.value(0), QMessageBox::YesRole);
+    QPushButton* nao = caixa.addButton(dialogo.botoes.value(1), QMessageBox::NoRole);
+    caixa.setDefaultButton(sim);
+    caixa.setEscapeButton(nao);
+    caixa.exec();
+    return caixa.clickedButton() == sim ? Resposta::Sim : Resposta::Nao;
+}
+
+void mostraOk(Tipo tipo, const QString& titulo, const QString& texto) {
+    Mostra({tipo, titulo, texto, {kOk}});
+}
+
+bool perguntaSimNao(Tipo tipo, const QString& titulo, const QString& texto) {
+    return Mostra({tipo, titulo, texto, {vocabulario().sim, vocabulario().nao}}).botao ==
+           Resposta::Sim;
 }
 
 } // namespace
@@ -22,18 +116,65 @@ Resposta Mostra(const Dialogo& dialogo) {
     if (respondedor()) {
         return respondedor()(dialogo);
     }
-    QMessageBox caixa(dialogo.tipo == Tipo::Aviso ? QMessageBox::Warning : QMessageBox::NoIcon,
-                      dialogo.titulo, dialogo.texto, QMessageBox::Ok, QApplication::activeWindow());
-    caixa.exec();
-    return Resposta::Ok;
+    return dialogo.tipo == Tipo::Entrada ? mostraEntrada(dialogo) : mostraCaixa(dialogo);
+}
+
+void RestauraVocabulario() {
+    vocabulario() = kPadrao;
 }
 
 void MostraMensagem(const QString& texto) {
-    Mostra({Tipo::Mensagem, QApplication::applicationDisplayName(), texto});
+    mostraOk(Tipo::Mensagem, QApplication::applicationDisplayName(), texto);
 }
 
 void MostraAviso(const QString& texto) {
-    Mostra({Tipo::Aviso, QStringLiteral("Aviso"), texto});
+    mostraOk(Tipo::Aviso, vocabulario().aviso, texto);
+}
+
+void MostraInformacao(const QString& texto) {
+    mostraOk(Tipo::Informacao, vocabulario().informacao, texto);
+}
+
+void MostraErro(const QString& texto) {
+    mostraOk(Tipo::Erro, vocabulario().erro, texto);
+}
+
+bool Pergunta(const QString& titulo, const QString& texto) {
+    return perguntaSimNao(Tipo::Pergunta, titulo, texto);
+}
+
+bool Confirma(const QString& texto) {
+    return perguntaSimNao(Tipo::Confirmacao, vocabulario().confirmacao, texto);
+}
+
+std::optional<QString> InputBox(const QString& titulo, const QString& rotulo,
+                                const QString& padrao) {
+    const Resposta r = Mostra({Tipo::Entrada, titulo, rotulo, {kOk, kCancelar}, padrao});
+    if (r.botao != Resposta::Ok) {
+        return std::nullopt;
+    }
+    return r.texto.value_or(padrao);
+}
+
+bool Executa(const std::function<void()>& acao) {
+    try {
+        acao();
+        return true;
+    } catch (const fb::Erro& e) {
+        MostraErro(e.mensagem());
+    } catch (const std::exception& e) {
+        MostraErro(QString::fromUtf8(e.what()));
+    }
+    return false;
 }
 
 } // namespace Dialogos
+
+void TraduzDialogos() {
+    Dialogos::vocabulario() = Dialogos::kTraduzido;
+}
+
+bool ConfirmaMensagem(const QString& texto) {
+    TraduzDialogos();
+    return Dialogos::Pergunta(QStringLiteral("Confirmação"), texto);
+}

@@ -1,19 +1,44 @@
 #pragma once
 
-// Every message box of the program goes through here, so that tests can answer them with a
-// scripted responder and see what was shown.
+// Every message box, question and input box of the program goes through here: one vocabulary
+// for their captions, and a scripted responder that answers them in tests and records them.
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace Dialogos {
 
-enum class Tipo { Mensagem, Aviso };
-enum class Resposta { Ok };
+enum class Tipo {
+    Mensagem,    // no icon, titled with the program's name
+    Aviso,       // warning icon
+    Informacao,  // information icon
+    Erro,        // error icon
+    Pergunta,    // question icon and a title of its own; Yes and No
+    Confirmacao, // question icon, titled by the vocabulary; Yes and No
+    Entrada,     // input box: a prompt over a text; OK and Cancel
+};
 
 struct Dialogo {
     Tipo tipo;
     QString titulo;
-    QString texto;
+    QString texto;        // the message, or the input box's prompt
+    QStringList botoes{}; // captions, left to right
+    QString padrao{};     // input box: the text it starts with
+};
+
+// How a box was closed: the button pressed and, for an input box answered OK, its text (the
+// starting text when none is given).
+struct Resposta {
+    enum Botao { Ok, Sim, Nao, Cancelar };
+    Resposta(Botao b = Ok) // NOLINT(google-explicit-constructor): a button is an answer
+        : botao(b) {}
+    explicit Resposta(QString digitado)
+        : botao(Ok)
+        , texto(std::move(digitado)) {}
+
+    Botao botao;
+    std::optional<QString> texto{};
 };
 
 using Respondedor = std::function<Resposta(const Dialogo&)>;
@@ -21,10 +46,35 @@ using Respondedor = std::function<Resposta(const Dialogo&)>;
 // Replaces the real boxes by the responder; an empty one brings the real boxes back.
 void DefineRespondedor(Respondedor respondedor);
 
+// Shows the box (or hands it to the responder) and waits for the answer.
 Resposta Mostra(const Dialogo& dialogo);
+
+// Back to the platform's captions, as at the start of a run.
+void RestauraVocabulario();
+
 // A plain box with an OK button and no icon.
 void MostraMensagem(const QString& texto);
-// A warning box with an OK button.
+// Boxes with an OK button and a warning, information or error icon.
 void MostraAviso(const QString& texto);
+void MostraInformacao(const QString& texto);
+void MostraErro(const QString& texto);
+// A Yes/No question with a question icon under the given title; true for Yes.
+bool Pergunta(const QString& titulo, const QString& texto);
+// A Yes/No confirmation under the vocabulary's confirmation title; true for Yes.
+bool Confirma(const QString& texto);
+// A text asked for under a prompt; empty when cancelled.
+std::optional<QString> InputBox(const QString& titulo, const QString& rotulo,
+                                const QString& padrao = {});
+
+// Runs a user's command; an error it raises is shown with its own text in an error box.
+// Answers whether it ran to the end.
+bool Executa(const std::function<void()>& acao);
 
 } // namespace Dialogos
+
+// From here on the boxes read "Sim", "Não", "Informação", "Erro" and "Confirme". Running it
+// again changes nothing.
+void TraduzDialogos();
+
+// Installs the vocabulary and asks the question under "Confirmação"; true for Yes.
+bool ConfirmaMensagem(const QString& texto);

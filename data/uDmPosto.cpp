@@ -1,0 +1,3 @@
+#include "data/uDmPosto.h"
+
+TDmPosto* DmPosto = nullptr;

@@ -1,0 +1,3 @@
+#include "data/uDmSPED.h"
+
+TDmSPED* DmSPED = nullptr;

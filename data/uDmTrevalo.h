@@ -1,0 +1,167 @@
+#pragma once
+
+// The main data module: company, configuration, terminal and fiscal views, the fiscal
+// configuration PAFECF and the company values of the session.
+#include "data/uCamposEmpresa.h"
+#include "data/uCamposMesas.h"
+#include "data/uFuncoesPAFECF.h"
+#include "lib/uLibrary.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Query.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <functional>
+
+class TDmTrevalo {
+public:
+    // Builds the views on gConexao and sets their handlers; reads nothing.
+    TDmTrevalo();
+    TDmTrevalo(const TDmTrevalo&) = delete;
+    TDmTrevalo& operator=(const TDmTrevalo&) = delete;
+
+    // The creation step: cupom.ini, the in-memory fuel tables, ArqVerifica.ini into PAFECF, the
+    // display formats, the fiscal-document and technical-data views. A database or file error is
+    // thrown (fb::Erro) and the remaining steps are skipped.
+    void DataModuleCreate();
+
+    // --- companies and their configuration (uDmTrevaloEmpresa.cpp); each answers whether the
+    // view holds a row.
+    bool Dados_Empresa();
+    bool Dados_Empresa(int fID);
+    bool Dados_Config(int fID);
+    bool Dados_Contador();
+    bool Dados_DadosTecnicos();
+    bool Dados_DocECF(int pID); // with 0 the view is open and empty, ready for new rows
+
+    // Copies the current company's configuration into the session (uDmTrevaloCarga.cpp).
+    void CarregaDadosEmpresa();
+
+    void CdsEmpresaNewRecord(dataset::ClientDataSet& DataSet);
+    void CdsEmpresaAfterScroll(dataset::ClientDataSet& DataSet);
+    void CdsConfigNewRecord(dataset::ClientDataSet& DataSet);
+    void CdsContadorNewRecord(dataset::ClientDataSet& DataSet);
+    void CdsDadosTecnicosNewRecord(dataset::ClientDataSet& DataSet);
+    void CdsDadosTecnicosBeforePost(dataset::ClientDataSet& DataSet);
+    void CdsControleDocNewRecord(dataset::ClientDataSet& DataSet);
+    void CdsControleDocBeforePost(dataset::ClientDataSet& DataSet);
+    void CdsPDVNewRecord(dataset::ClientDataSet& DataSet);
+
+    static QString DspEmpresaGetTableName() { return QStringLiteral("EMPRESA"); }
+    static QString DspConfigGetTableName() { return QStringLiteral("CONFIG"); }
+    static QString DspContadorGetTableName() { return QStringLiteral("CONTADOR"); }
+    static QString DspPDVGetTableName() { return QStringLiteral("DADOS_PDV"); }
+    static QString DspConfigECFGetTableName() { return QStringLiteral("CONFIG_PDV"); }
+    static QString DspDadosTecnicosGetTableName() { return QStringLiteral("DADOS_TECNICOS"); }
+    static QString DspControleDocGetTableName() { return QStringLiteral("CONTROLEDOCECF"); }
+
+    // --- views of the company, configuration, terminal and fiscal tables
+    dataset::Query QryEmpresa{{QStringLiteral("select * from empresa")}, gConexao};
+    dataset::Provider DspEmpresa{QryEmpresa};
+    dataset::ClientDataSet CdsEmpresa{DspEmpresa, CamposEmpresa()};
+
+    dataset::Query QryConfig{
+        {QStringLiteral("select * from config"), QStringLiteral("where config.id_empresa = :pID")},
+        gConexao};
+    dataset::Provider DspConfig{QryConfig};
+    dataset::ClientDataSet CdsConfig{DspConfig, CamposConfig()};
+
+    dataset::Query QryContador{
+        {QStringLiteral("select * from contador"), QStringLiteral("where contador.id = :pID")},
+        gConexao};
+    dataset::Provider DspContador{QryContador};
+    dataset::ClientDataSet CdsContador{DspContador, CamposContador()};
+
+    dataset::Query QryPDV{{QStringLiteral("select * from dados_pdv"),
+                           QStringLiteral("where dados_pdv.caixa = :pCaixa")},
+                          gConexao};
+    dataset::Provider DspPDV{QryPDV};
+    dataset::ClientDataSet CdsPDV{DspPDV, CamposPDV()};
+    dataset::ClientDataSet CdsPDVaux{DspPDV, CamposPDV()};
+
+    dataset::Query QryConfigECF{{QStringLiteral("select * from config_pdv")}, gConexao};
+    dataset::Provider DspConfigECF{QryConfigECF};
+    dataset::ClientDataSet CdsConfigECF{DspConfigECF, CamposConfigECF()};
+
+    dataset::Query QryDadosTecnicos{{QStringLiteral("select * from dados_tecnicos")}, gConexao};
+    dataset::Provider DspDadosTecnicos{QryDadosTecnicos};
+    dataset::ClientDataSet CdsDadosTecnicos{DspDadosTecnicos, CamposDadosTecnicos()};
+
+    dataset::Query QryControleDoc{
+        {QStringLiteral("select * from controledocecf"),
+         QStringLiteral("where controledocecf.data between :pDatai and :pDataf"),
+         QStringLiteral("and controledocecf.caixa = :pCaixa")},
+        gConexao};
+    dataset::Provider DspControleDoc{QryControleDoc};
+    dataset::ClientDataSet CdsControleDoc{DspControleDoc, CamposControleDoc()};
+
+    // A general-purpose view that windows rewrite; its fields come from each statement.
+    dataset::Query QryConsulta{{}, gConexao};
+    dataset::Provider DspConsulta{QryConsulta};
+    dataset::ClientDataSet CdsConsulta{DspConsulta};
+
+    // --- table service (uDmTrevaloMesas.cpp)
+    bool Dados_Mesa();
+    // The open accounts (status 0); with a valid date, only those opened up to that day.
+    bool Dados_MesasAbertas(const QDateTime& pDataBase = {});
+    bool Dados_MesasItens(int pID); // with 0 the view is open and empty
+    // The open account carrying a table number, 0 when there is none.
+    int LocalizaIDMesa(const QString& pNumMesa);
+
+    void CdsMesasNewRecord(dataset::ClientDataSet& DataSet);
+    void CdsMesasAbertasNewRecord(dataset::ClientDataSet& DataSet);
+    void CdsMesasAbertasAfterScroll(dataset::ClientDataSet& DataSet);
+    void CdsMesasItensNewRecord(dataset::ClientDataSet& DataSet);
+    void CdsMesasItensCalcFields(dataset::ClientDataSet& DataSet);
+    static QString DspMesasAbertasGetTableName() { return QStringLiteral("MESAS_ABERTAS"); }
+    static QString DspMesasItensGetTableName() { return QStringLiteral("MESAS_ITENS"); }
+
+    dataset::Query QryMesas{{QStringLiteral("select * from mesas")}, gConexao};
+    dataset::Provider DspMesas{QryMesas};
+    dataset::ClientDataSet CdsMesas{DspMesas, CamposMesas()};
+
+    dataset::Query QryMesasAbertas{{QStringLiteral("select * from mesas_abertas"),
+                                    QStringLiteral("where mesas_abertas.status = 0")},
+                                   gConexao};
+    dataset::Provider DspMesasAbertas{QryMesasAbertas};
+    dataset::ClientDataSet CdsMesasAbertas{DspMesasAbertas, CamposMesasAbertas()};
+
+    dataset::Query QryMesasItens{{QStringLiteral("select * from mesas_itens"),
+                                  QStringLiteral("where mesas_itens.id_mesa = :pID")},
+                                 gConexao};
+    dataset::Provider DspMesasItens{QryMesasItens};
+    dataset::ClientDataSet CdsMesasItens{DspMesasItens, CamposMesasItens()};
+
+    // Read only: the bill composer writes its statement before each use.
+    dataset::Query QryMesasItensAgrupa{{QStringLiteral("select * from mesas_itens"),
+                                        QStringLiteral("where mesas_itens.id_mesa = :pID")},
+                                       gConexao};
+    dataset::Provider DspMesasItensAgrupa{QryMesasItensAgrupa};
+    dataset::ClientDataSet CdsMesasItensAgrupa{DspMesasItensAgrupa, CamposMesasItensAgrupa()};
+
+    // --- in-memory fuel tables, created empty
+    dataset::ClientDataSet TabelaEncerrantes{CamposTabelaEncerrantes()};
+    dataset::ClientDataSet TabelaBicos{CamposTabelaBicos()};
+
+    // --- the terminal's fiscal configuration
+    TFuncoesPAF PAFECF{TabelaBicos};
+
+    // --- the company's settings that are not session globals (CarregaDadosEmpresa)
+    QString sGradeProdutos;  // GRADE_PRODUTOS
+    QString sClonarProdutos; // CLONAR_PRODUTO
+    // Every column of the company's CONFIG row, by name: invoice, service invoice, SAT, boleto,
+    // purchase and reporting-service settings for the suite's modules.
+    QHash<QString, QVariant> sConfigEmpresa;
+    // The accountant's CNPJ, or CPF when the CNPJ is empty, for the suite's tax files.
+    QString sDocumentoContador;
+
+    // Receives the SAT activation code (config COD_ATV_SAT) and the software house's signature
+    // (dados_tecnicos SWH_ASSINATURA) at each CarregaDadosEmpresa; the device module sets it.
+    std::function<void(const QString& codAtivacao, const QString& swhAssinatura)> onValoresSAT;
+
+private:
+    void ligaVisoesEmpresa();
+    void ligaVisoesMesas();
+};
+
+extern TDmTrevalo* DmTrevalo;

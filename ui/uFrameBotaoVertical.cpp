@@ -1,0 +1,4 @@
+#include "ui/uFrameBotaoVertical.h"
+
+TFrameBotaoVertical::TFrameBotaoVertical(QWidget* parent)
+    : TFrameBotoes(Disposicao::Vertical, QSize(134, 25), parent) {}
