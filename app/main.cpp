@@ -4,6 +4,7 @@
 #include "data/uDmAuxiliar.h"
 #include "data/uDmClientes.h"
 #include "data/uDmPosto.h"
+#include "data/uDmProdutos.h"
 #include "data/uDmSPED.h"
 #include "data/uDmTrevalo.h"
 #include "devices/uDmAcBr.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
     TFrmMenuRest menu;
     FrmMenuRest = &menu;
     const auto clientes = cria(DmClientes);
+    const auto produtos = cria(DmProdutos);
     const auto sped = cria(DmSPED);
 
     menu.show();

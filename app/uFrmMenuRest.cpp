@@ -81,7 +81,7 @@ TFrmMenuRest::TFrmMenuRest(QWidget* parent)
     ImgLogo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Panel1);
+    layout->addWidget(Panel1, 0, Qt::AlignTop); // at the top also when no picture fills the rest
     layout->addWidget(ImgLogo, 1);
     setCentralWidget(central);
     const QString figura = CaminhoPrograma(QStringLiteral("imagens/fundosys.jpg"));

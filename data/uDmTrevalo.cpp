@@ -40,6 +40,7 @@ QString nomeAplicacao() {
 TDmTrevalo::TDmTrevalo() {
     ligaVisoesEmpresa();
     ligaVisoesMesas();
+    ligaVisoesProdutos();
 }
 
 void TDmTrevalo::DataModuleCreate() {

@@ -4,6 +4,7 @@
 // configuration PAFECF and the company values of the session.
 #include "data/uCamposEmpresa.h"
 #include "data/uCamposMesas.h"
+#include "data/uCamposProdutos.h"
 #include "data/uFuncoesPAFECF.h"
 #include "lib/uLibrary.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -107,6 +108,14 @@ public:
     bool Dados_MesasItens(int pID); // with 0 the view is open and empty
     // The open account carrying a table number, 0 when there is none.
     int LocalizaIDMesa(const QString& pNumMesa);
+    // For the accounts of CdsMesasAbertas, just read: closes with status 2 each one still open
+    // that has no item row, and stores in each one still open the sum of its live items, both
+    // computed by the database in the statement that writes them, so an item another workstation
+    // saved meanwhile is counted and keeps its account open. Accounts whose values stay the same
+    // are not written. The view's rows then take VALOR and STATUS as the database holds them,
+    // without a change log, so the view must hold no unsaved change. A fixed number of
+    // statements in one transaction, tried again on a conflict; errors are thrown.
+    void GravaTotaisMesasAbertas();
 
     void CdsMesasNewRecord(dataset::ClientDataSet& DataSet);
     void CdsMesasAbertasNewRecord(dataset::ClientDataSet& DataSet);
@@ -139,6 +148,39 @@ public:
     dataset::Provider DspMesasItensAgrupa{QryMesasItensAgrupa};
     dataset::ClientDataSet CdsMesasItensAgrupa{DspMesasItensAgrupa, CamposMesasItensAgrupa()};
 
+    // --- product lists (uDmTrevaloProdutos.cpp): tax codes and commission bands
+    bool Dados_CST();
+    bool Dados_CFOP();
+    bool Dados_CSOSN();
+    bool Dados_TabelaComissao(int fIDProduto);
+
+    // ID, and IDPRODUTO from the current product of DmProdutos when DmProdutos exists.
+    void CdsTabelaComissaoNewRecord(dataset::ClientDataSet& DataSet);
+    static QString DspCSTGetTableName() { return QStringLiteral("CST"); }
+    static QString DspCFOPGetTableName() { return QStringLiteral("CFOP"); }
+    static QString DspCSOSNGetTableName() { return QStringLiteral("CSOSN"); }
+    static QString DspTabelaComissaoGetTableName() { return QStringLiteral("TABELA_COMISSAO"); }
+
+    dataset::Query QryCST{
+        {QStringLiteral("select * from cst"), QStringLiteral("order by cst.codigo")}, gConexao};
+    dataset::Provider DspCST{QryCST};
+    dataset::ClientDataSet CdsCST{DspCST, CamposCST()};
+
+    dataset::Query QryCFOP{
+        {QStringLiteral("select * from cfop"), QStringLiteral("order by cfop.cfcod")}, gConexao};
+    dataset::Provider DspCFOP{QryCFOP};
+    dataset::ClientDataSet CdsCFOP{DspCFOP, CamposCFOP()};
+
+    dataset::Query QryCSOSN{{QStringLiteral("select * from CSOSN")}, gConexao};
+    dataset::Provider DspCSOSN{QryCSOSN};
+    dataset::ClientDataSet CdsCSOSN{DspCSOSN, CamposCSOSN()};
+
+    dataset::Query QryTabelaComissao{{QStringLiteral("select * from tabela_comissao"),
+                                      QStringLiteral("where tabela_comissao.idproduto = :pIDProd")},
+                                     gConexao};
+    dataset::Provider DspTabelaComissao{QryTabelaComissao};
+    dataset::ClientDataSet CdsTabelaComissao{DspTabelaComissao, CamposTabelaComissao()};
+
     // --- in-memory fuel tables, created empty
     dataset::ClientDataSet TabelaEncerrantes{CamposTabelaEncerrantes()};
     dataset::ClientDataSet TabelaBicos{CamposTabelaBicos()};
@@ -162,6 +204,7 @@ public:
 private:
     void ligaVisoesEmpresa();
     void ligaVisoesMesas();
+    void ligaVisoesProdutos();
 };
 
 extern TDmTrevalo* DmTrevalo;

@@ -1,10 +1,97 @@
 // The table-service views of TDmTrevalo: registered tables, open accounts and their items.
 #include "data/uDmTrevalo.h"
 #include "lib/uRelogio.h"
+#include "platform/dataset/Valores.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbErro.h"
+#include "platform/fb/FbTransacao.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <utility>
 
 using dataset::ClientDataSet;
+
+namespace {
+
+constexpr int kTentativasConflito = 3;
+
+// The accounts of the view: their IDs travel in one parameter, ",12,15,", whatever their number;
+// the range lets the database use the key.
+const QString kContasDaVisao =
+    QStringLiteral("m.id between :pMenor and :pMaior "
+                   "and position(',' || m.id || ',' in cast(:pContas as blob sub_type text)) > 0");
+const QString kSomaItensVivos =
+    QStringLiteral("(select coalesce(sum(i.preco_total), 0) from mesas_itens i "
+                   "where i.id_mesa = m.id and i.cancelado = 'N')");
+// An item committed meanwhile by another workstation keeps its account open.
+const QString kFechaContasSemItens =
+    QStringLiteral("update mesas_abertas m set m.status = 2 where ") + kContasDaVisao +
+    QStringLiteral(" and m.status = 0 "
+                   "and not exists (select 1 from mesas_itens i where i.id_mesa = m.id)");
+const QString kGravaTotais = QStringLiteral("update mesas_abertas m set m.valor = ") +
+                             kSomaItensVivos + QStringLiteral(" where ") + kContasDaVisao +
+                             QStringLiteral(" and m.status = 0 and m.valor is distinct from ") +
+                             kSomaItensVivos;
+const QString kLeContas =
+    QStringLiteral("select m.id, m.valor, m.status from mesas_abertas m where ") + kContasDaVisao;
+
+struct ValoresConta {
+    QVariant valor;
+    QVariant status;
+};
+
+void executa(fb::Comando& c, const dataset::Parametros& parametros) {
+    for (const auto& [nome, valor] : parametros) {
+        c.define(nome, valor);
+    }
+    c.executa();
+}
+
+// Runs the two writes and reads back what the accounts hold, in one transaction.
+QHash<int, ValoresConta> gravaTotais(const dataset::Parametros& parametros) {
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            fb::Transacao t = IniciaTransacao();
+            fb::Comando fecha(t, kFechaContasSemItens);
+            executa(fecha, parametros);
+            fb::Comando grava(t, kGravaTotais);
+            executa(grava, parametros);
+            fb::Comando c(t, kLeContas);
+            executa(c, parametros);
+            QHash<int, ValoresConta> contas;
+            while (c.proxima()) {
+                contas.insert(c.valor(0).toInt(), {c.valor(1), c.valor(2)});
+            }
+            t.commit();
+            return contas;
+        } catch (const fb::Erro& e) {
+            if (!e.conflito() || tentativa == kTentativasConflito) {
+                throw;
+            }
+        }
+    }
+}
+
+// Keeps a view's after-scroll handler away while the view's rows are being visited.
+class SemAfterScroll {
+public:
+    explicit SemAfterScroll(ClientDataSet& view)
+        : mView(view)
+        , mHandler(std::exchange(view.afterScroll, nullptr)) {}
+    ~SemAfterScroll() { mView.afterScroll = std::move(mHandler); }
+    SemAfterScroll(const SemAfterScroll&) = delete;
+    SemAfterScroll& operator=(const SemAfterScroll&) = delete;
+
+private:
+    ClientDataSet& mView;
+    std::function<void(ClientDataSet&)> mHandler;
+};
+
+} // namespace
 
 void TDmTrevalo::ligaVisoesMesas() {
     DspMesasAbertas.onGetTableName = DspMesasAbertasGetTableName;
@@ -41,6 +128,53 @@ int TDmTrevalo::LocalizaIDMesa(const QString& pNumMesa) {
                                         "where m.numero_mesa = :pNumMesa and m.status = 0"),
                          {{QStringLiteral("pNumMesa"), pNumMesa}})
         .toInt();
+}
+
+void TDmTrevalo::GravaTotaisMesasAbertas() {
+    ClientDataSet& contas = CdsMesasAbertas;
+    if (!contas.ativo() || contas.vazio()) {
+        return;
+    }
+    // The view's rows are about to be marked as saved: none may hold a change of the user's.
+    if (contas.estado() != ClientDataSet::Estado::Navegacao || contas.temAlteracoes()) {
+        throw fb::Erro(QStringLiteral("As mesas abertas têm alterações não gravadas."));
+    }
+    const qsizetype cID = contas.indiceCampo(QStringLiteral("ID"));
+    QStringList ids;
+    int menor = std::numeric_limits<int>::max();
+    int maior = std::numeric_limits<int>::min();
+    for (qsizetype r = 0; r < contas.quantidade(); ++r) {
+        const int id = contas.valor(r, cID).toInt();
+        ids << QString::number(id);
+        menor = std::min(menor, id);
+        maior = std::max(maior, id);
+    }
+    const QHash<int, ValoresConta> gravadas =
+        gravaTotais({{QStringLiteral("pContas"),
+                      QLatin1Char(',') + ids.join(QLatin1Char(',')) + QLatin1Char(',')},
+                     {QStringLiteral("pMenor"), menor},
+                     {QStringLiteral("pMaior"), maior}});
+
+    // The rows take what the database holds now; the items view stays with the current account.
+    const SemAfterScroll semAfterScroll(contas);
+    const qsizetype atual = contas.registroAtual();
+    const qsizetype cValor = contas.indiceCampo(QStringLiteral("VALOR"));
+    const qsizetype cStatus = contas.indiceCampo(QStringLiteral("STATUS"));
+    for (qsizetype r = 0; r < contas.quantidade(); ++r) {
+        const auto conta = gravadas.constFind(contas.valor(r, cID).toInt());
+        if (conta == gravadas.constEnd() ||
+            (dataset::ValoresIguais(contas.valor(r, cValor), conta->valor) &&
+             dataset::ValoresIguais(contas.valor(r, cStatus), conta->status))) {
+            continue;
+        }
+        contas.vaiPara(r);
+        contas.edita();
+        contas.define(QStringLiteral("VALOR"), conta->valor);
+        contas.define(QStringLiteral("STATUS"), conta->status);
+        contas.posta();
+    }
+    contas.confirmaAlteracoes();
+    contas.vaiPara(atual);
 }
 
 void TDmTrevalo::CdsMesasAbertasAfterScroll(ClientDataSet& DataSet) {

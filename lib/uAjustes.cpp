@@ -15,6 +15,8 @@ const Ajustes& AjustesSistema() {
             ini.leInteiro(secao, QStringLiteral("ESPERA_BLOQUEIO"), a.esperaBloqueio);
         a.senhaPadraoUsuario =
             ini.leTexto(secao, QStringLiteral("SENHA_PADRAO_USUARIO"), a.senhaPadraoUsuario);
+        a.enderecoConsultaNcm =
+            ini.leTexto(secao, QStringLiteral("ENDERECO_CONSULTA_NCM"), a.enderecoConsultaNcm);
         return a;
     }();
     return ajustes;

@@ -2,8 +2,8 @@
 
 // Settings of the installation that are not the user's business: the database server's factory
 // administrator password (written as the default of a new config.ini), the key of the text
-// scrambler, the password of the default user, and how long a write waits on another
-// workstation's lock. Each has its default here
+// scrambler, the password of the default user, how long a write waits on another
+// workstation's lock, and the address of the NCM search service. Each has its default here
 // and can be changed in ajustes.ini ([AJUSTES]) in the program's folder.
 #include <QString>
 
@@ -12,6 +12,9 @@ struct Ajustes {
     quint8 chaveSenha = 0x93; // printable ASCII scrambles to 0xA0..0xFF, all WIN1252 letters
     int esperaBloqueio = 5;   // seconds
     QString senhaPadraoUsuario = QStringLiteral("123"); // of "ADMIN", created on an empty database
+    // The federal revenue's NCM search service, which a web-service NCM validator would ask.
+    QString enderecoConsultaNcm = QStringLiteral(
+        "https://portalunico.siscomex.gov.br/classif/api/publico/nomenclatura/download/json");
 };
 
 // Reads ajustes.ini once; keys missing there keep their defaults.

@@ -23,10 +23,18 @@ fb::Conexao& conexaoSessao() {
     return *gConexao;
 }
 
-void defineParametros(fb::Comando& c, const dataset::Parametros& parametros) {
+// Runs a statement in a transaction of its own, reads what it needs and commits.
+template <class Leitura>
+auto comandoCurto(const QString& sql, const dataset::Parametros& parametros, Leitura&& le) {
+    fb::Transacao t(conexaoSessao());
+    fb::Comando c(t, sql);
     for (const auto& [nome, valor] : parametros) {
         c.define(nome, valor);
     }
+    c.executa();
+    auto resultado = le(c);
+    t.commit();
+    return resultado;
 }
 
 } // namespace
@@ -123,24 +131,11 @@ bool VerificaMesaAberta(int pIDMesa, int& pIDAberta) {
 }
 
 QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros) {
-    fb::Transacao t(conexaoSessao());
-    fb::Comando c(t, sql);
-    defineParametros(c, parametros);
-    c.executa();
-    QVariant resultado;
-    if (c.proxima() && c.numeroColunas() > 0) {
-        resultado = c.valor(0);
-    }
-    t.commit();
-    return resultado;
+    return comandoCurto(sql, parametros, [](fb::Comando& c) {
+        return c.proxima() && c.numeroColunas() > 0 ? c.valor(0) : QVariant();
+    });
 }
 
 quint64 ExecutaComando(const QString& sql, const dataset::Parametros& parametros) {
-    fb::Transacao t(conexaoSessao());
-    fb::Comando c(t, sql);
-    defineParametros(c, parametros);
-    c.executa();
-    const quint64 linhas = c.linhasAfetadas();
-    t.commit();
-    return linhas;
+    return comandoCurto(sql, parametros, [](fb::Comando& c) { return c.linhasAfetadas(); });
 }

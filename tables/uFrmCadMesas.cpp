@@ -14,7 +14,7 @@
 TFrmCadMesas::TFrmCadMesas(QWidget* parent)
     : TFrmCadPadrao(parent) {
     setWindowTitle(QStringLiteral("Cadastro de Mesas"));
-    setFixedSize(487 + 140, 211 + 30);
+    setFixedSize(487, 211);
 
     auto* campos = new QGridLayout;
     const auto edita = [&](const QString& campo, int largura, int linha) {

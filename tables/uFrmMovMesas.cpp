@@ -1,6 +1,270 @@
 #include "tables/uFrmMovMesas.h"
 
+#include "data/uDmTrevalo.h"
+#include "data/uSessaoEmpresa.h"
+#include "lib/uPastas.h"
+#include "platform/ini/uArquivoIni.h"
+#include "ui/dados/uDbGrid.h"
+#include "ui/dados/uDbLookupCombo.h"
+#include "ui/dados/uFonteDados.h"
+#include "ui/uDialogos.h"
+#include "ui/uLigaAcao.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int kLargura = 1010;
+constexpr int kAlturaMesas = 393;
+constexpr int kAlturaItens = 246;
+constexpr int kAlturaBarra = 41;
+
+QFrame* painel(QWidget* pai, const QString& nome, const QRect& geometria) {
+    auto* p = new QFrame(pai);
+    p->setObjectName(nome);
+    p->setGeometry(geometria);
+    return p;
+}
+
+QGroupBox* grupo(QWidget* pai, const QString& nome, const QString& titulo, const QRect& geometria) {
+    auto* g = new QGroupBox(titulo, pai);
+    g->setObjectName(nome);
+    g->setGeometry(geometria);
+    return g;
+}
+
+void defineCorTexto(QWidget* w, QPalette::ColorRole papel, const QColor& cor) {
+    QPalette p = w->palette();
+    p.setColor(papel, cor);
+    w->setPalette(p);
+}
+
+} // namespace
+
 TFrmMovMesas::TFrmMovMesas(QWidget* parent)
-    : TFrmPadrao(parent) {
+    : TFrmPadrao(parent)
+    , sIDMesa(mQuadro.sIDMesa)
+    , DataMesas(new FonteDados(this))
+    , DataMesasAbertas(new FonteDados(this))
+    , DataMesaItens(new FonteDados(this))
+    , DataMesaItensAgrupa(new FonteDados(this)) {
     setWindowTitle(QStringLiteral("Movimentação de Mesas"));
+    setFixedSize(kLargura, kAlturaMesas + kAlturaItens + kAlturaBarra);
+    criaMesasAbertas();
+    criaItensDaMesa();
+    criaMenuItens();
+    criaBarraAcoes();
+    connect(&mQuadro, &TQuadroMesas::alterado, this, [this] { mostraQuadro(); });
+    FormCreate();
+}
+
+void TFrmMovMesas::criaMesasAbertas() {
+    GroupBox1 = grupo(this, QStringLiteral("GroupBox1"), QStringLiteral(" Mesas Abertas "),
+                      {0, 0, kLargura, kAlturaMesas});
+    Panel1 = painel(GroupBox1, QStringLiteral("Panel1"), {2, 16, kLargura - 4, 355});
+    Panel1->setAutoFillBackground(true);
+    defineCorTexto(Panel1, QPalette::Window, Qt::black);
+
+    QFont fonte(QStringLiteral("MS Sans Serif"));
+    fonte.setPixelSize(13);
+    fonte.setBold(true);
+    for (int numero = 1; numero <= TQuadroMesas::kBotoes; ++numero) {
+        const int linha = (numero - 1) / 7;
+        const int coluna = (numero - 1) % 7;
+        auto* botao = new QPushButton(Panel1);
+        botao->setObjectName(QStringLiteral("Mesa%1").arg(numero));
+        botao->setFlat(true);
+        botao->setFont(fonte);
+        // Two of the right-hand column are 144 pixels wide.
+        const int largura = numero == 7 || numero == 14 ? 144 : 142;
+        botao->setGeometry(7 + 142 * coluna, 7 + 57 * linha, largura, 57);
+        // Mesa1Click to Mesa42Click: each selects by its own caption and empties the bill.
+        connect(botao, &QPushButton::clicked, this, [this, botao] {
+            Dialogos::Executa([this, botao] { SelecionaMesa(botao->text()); });
+            Memo1->clear();
+        });
+        Mesas << botao;
+    }
+
+    StatusBar1 = new QStatusBar(GroupBox1);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(2, 16 + 355, kLargura - 4, kAlturaMesas - 16 - 355 - 2);
+    for (const int largura : {950, 50}) {
+        auto* texto = new QLabel(StatusBar1);
+        texto->setFixedWidth(largura);
+        StatusBar1->addWidget(texto);
+        StatusBar1Panels << texto;
+    }
+}
+
+void TFrmMovMesas::criaItensDaMesa() {
+    GroupBox2 = grupo(this, QStringLiteral("GroupBox2"), QStringLiteral(" Itens da Mesa "),
+                      {0, kAlturaMesas, kLargura, kAlturaItens});
+    DBGrid2 = new DbGrid(GroupBox2);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setGeometry(8, 16, 500, kAlturaItens - 24);
+    DBGrid2->defineFonte(DataMesaItens);
+    DBGrid2->defineColunas({{QStringLiteral("ID_PRODUTO"), QStringLiteral("Produto")},
+                            {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 320},
+                            {QStringLiteral("QUANT"), QStringLiteral("Quant."), 77}});
+    QHeaderView* titulos = DBGrid2->horizontalHeader();
+    QFont negrito = titulos->font();
+    negrito.setBold(true);
+    titulos->setFont(negrito);
+    defineCorTexto(titulos, QPalette::ButtonText, QColor(128, 0, 0));
+    // DBGrid2DrawColumnCell: cancelled items in red.
+    DBGrid2->modelo().estiloLinha = [this](qsizetype registro) {
+        const dataset::ClientDataSet* itens = DataMesaItens->dataSet();
+        EstiloLinha estilo;
+        if (itens != nullptr &&
+            itens->valor(registro, itens->indiceCampo(QStringLiteral("CANCELADO"))).toString() ==
+                QLatin1String("S")) {
+            estilo.texto = QColor(255, 0, 0);
+        }
+        return estilo;
+    };
+
+    PnMesas = painel(GroupBox2, QStringLiteral("PnMesas"), DBGrid2->geometry());
+    PnMesas->setFrameShape(QFrame::Panel);
+    PnMesas->setAutoFillBackground(true);
+    auto* escolha =
+        new QLabel(QStringLiteral("Escolha a mesa para onde o item será transferido:"), PnMesas);
+    QFont fonteEscolha = escolha->font();
+    fonteEscolha.setBold(true);
+    escolha->setFont(fonteEscolha);
+    escolha->setGeometry(16, 60, 460, 20);
+    ComboMesas = new DbLookupCombo(PnMesas);
+    ComboMesas->setObjectName(QStringLiteral("ComboMesas"));
+    ComboMesas->setGeometry(16, 84, 460, 24);
+    ComboMesas->defineLista(DataMesas, QStringLiteral("DESCRICAO"),
+                            {QStringLiteral("NUMERO_MESA"), QStringLiteral("DESCRICAO")});
+    PnMesas->hide();
+
+    PnCupom = painel(GroupBox2, QStringLiteral("PnCupom"), {516, 12, 341, 229});
+    Memo1 = new QPlainTextEdit(PnCupom);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(10, 4, 321, 177);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const auto marca = [this](const QString& nome, const QString& texto, int x, int largura) {
+        auto* c = new QCheckBox(texto, PnCupom);
+        c->setObjectName(nome);
+        c->setGeometry(x, 184, largura, 20);
+        return c;
+    };
+    CheckSubtotal = marca(QStringLiteral("CheckSubtotal"), QStringLiteral("R$ Subtotal"), 10, 100);
+    CheckUnitario = marca(QStringLiteral("CheckUnitario"), QStringLiteral("R$ Unitário"), 115, 100);
+    CheckTotalGeral =
+        marca(QStringLiteral("CheckTotalGeral"), QStringLiteral("R$ Total Geral"), 220, 111);
+    BitBtn2 = new QPushButton(QStringLiteral("&Imprimir"), PnCupom);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(241, 205, 90, 23);
+}
+
+void TFrmMovMesas::criaMenuItens() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const QString& nome, const QString& texto, Qt::Key tecla) {
+        QAction* a = PopupMenu1->addAction(texto);
+        a->setObjectName(nome);
+        a->setShortcut(tecla);
+        addAction(a);
+        return a;
+    };
+    CancelarItemdaMesa1 = item(QStringLiteral("CancelarItemdaMesa1"),
+                               QStringLiteral("Cancelar Item da Mesa"), Qt::Key_F7);
+    ImprimeItem1 =
+        item(QStringLiteral("ImprimeItem1"), QStringLiteral("Seleciona Item"), Qt::Key_F1);
+    ImprAdicionaritem1 =
+        item(QStringLiteral("ImprAdicionaritem1"), QStringLiteral("Adiciona Item"), Qt::Key_F2);
+    AdicionaTodos1 =
+        item(QStringLiteral("AdicionaTodos1"), QStringLiteral("Seleciona Todos"), Qt::Key_F3);
+    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), Qt::Key_F4);
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ponto) { PopupMenu1->popup(DBGrid2->mapToGlobal(ponto)); });
+}
+
+void TFrmMovMesas::criaBarraAcoes() {
+    QFrame* barra = painel(this, QStringLiteral("Panel3"),
+                           {0, kAlturaMesas + kAlturaItens, kLargura, kAlturaBarra});
+    const auto acao = [this, barra](const QString& nome, const QString& texto) {
+        auto* a = new QAction(texto, this);
+        a->setObjectName(nome);
+        auto* botao = new QPushButton(barra);
+        botao->setObjectName(QStringLiteral("Btn") + nome.mid(3));
+        botao->setGeometry(5 + 200 * int(BotoesAcoes.size()), 4, 200, 34);
+        LigaBotaoAcao(botao, a);
+        BotoesAcoes << botao;
+        return a;
+    };
+    ActAbreMesa = acao(QStringLiteral("ActAbreMesa"), QStringLiteral("Abrir Mesas"));
+    ActVendeItem = acao(QStringLiteral("ActVendeItem"), QStringLiteral("Vender Item"));
+    ActTransfereItem = acao(QStringLiteral("ActTransfereItem"), QStringLiteral("Tranferir Item"));
+    ActAtualizaMesas = acao(QStringLiteral("ActAtualizaMesas"), QStringLiteral("Atualiza Mesas"));
+    ActEncerrar = acao(QStringLiteral("ActEncerrar"), QStringLiteral("Encerrar"));
+    connect(ActAtualizaMesas, &QAction::triggered, this,
+            [this] { Dialogos::Executa([this] { ActAtualizaMesasExecute(); }); });
+    connect(ActEncerrar, &QAction::triggered, this, [this] { ActEncerrarExecute(); });
+}
+
+void TFrmMovMesas::FormCreate() {
+    gImpressoraCupom =
+        ArquivoIni(CaminhoPrograma(QStringLiteral("cupom.ini")))
+            .leTexto(QStringLiteral("IMPRESSORA"), QStringLiteral("NOME"), QStringLiteral(" "));
+}
+
+void TFrmMovMesas::FormShow() {
+    DataMesas->defineDataSet(&DmTrevalo->CdsMesas);
+    DataMesasAbertas->defineDataSet(&DmTrevalo->CdsMesasAbertas);
+    DataMesaItens->defineDataSet(&DmTrevalo->CdsMesasItens);
+    DataMesaItensAgrupa->defineDataSet(&DmTrevalo->CdsMesasItensAgrupa);
+    DmTrevalo->Dados_Mesa();
+    DmTrevalo->Dados_MesasAbertas();
+    PreencheMesas();
+    for (QCheckBox* c : {CheckSubtotal, CheckUnitario, CheckTotalGeral}) {
+        c->setChecked(true);
+    }
+}
+
+void TFrmMovMesas::PreencheMesas() {
+    mQuadro.PreencheMesas();
+}
+
+void TFrmMovMesas::SelecionaMesa(const QString& caption) {
+    mQuadro.SelecionaMesa(caption);
+}
+
+void TFrmMovMesas::AtualizaValoresMesas() {
+    mQuadro.AtualizaValoresMesas();
+}
+
+void TFrmMovMesas::ActAtualizaMesasExecute() {
+    FormShow();
+    AtualizaValoresMesas();
+    Memo1->clear();
+}
+
+void TFrmMovMesas::ActEncerrarExecute() {
+    close();
+}
+
+void TFrmMovMesas::mostraQuadro() {
+    for (int b = 0; b < TQuadroMesas::kBotoes; ++b) {
+        const TQuadroMesas::Botao& botao = mQuadro.botoes()[b];
+        Mesas[b]->setText(botao.caption);
+        defineCorTexto(Mesas[b], QPalette::ButtonText, botao.cor);
+    }
+    for (int p = 0; p < 2; ++p) {
+        StatusBar1Panels[p]->setText(mQuadro.painel(p));
+    }
 }

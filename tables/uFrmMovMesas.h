@@ -1,10 +1,97 @@
 #pragma once
 
-// The board of open tables.
+// The board of open tables: 42 table buttons, the items of the selected table, the bill pane
+// and the table-service actions.
+#include "tables/uQuadroMesas.h"
 #include "ui/uFrmPadrao.h"
+
+#include <QList>
+
+class DbGrid;
+class DbLookupCombo;
+class FonteDados;
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
 
 class TFrmMovMesas : public TFrmPadrao {
     Q_OBJECT
+
+    // Declared first: sIDMesa refers to it.
+    TQuadroMesas mQuadro;
+
 public:
     explicit TFrmMovMesas(QWidget* parent = nullptr);
+
+    // The open account chosen by the last button press; 0 until a button has been pressed.
+    int& sIDMesa;
+
+    // The buttons from the open accounts as last read; the first account becomes current.
+    void PreencheMesas();
+    // Makes current the open account carrying a button's number, or says why not.
+    void SelecionaMesa(const QString& caption);
+    // Re-reads the open accounts, stores their totals and statuses, refills the buttons and
+    // brings back the account of the last button press.
+    void AtualizaValoresMesas();
+
+    // --- data sources, bound to DmTrevalo's views on every show
+    FonteDados* const DataMesas;
+    FonteDados* const DataMesasAbertas;
+    FonteDados* const DataMesaItens;
+    FonteDados* const DataMesaItensAgrupa;
+
+    // --- " Mesas Abertas ": Mesas[0] is Mesa1, Mesas[41] is Mesa42
+    QGroupBox* GroupBox1;
+    QFrame* Panel1;
+    QList<QPushButton*> Mesas;
+    QStatusBar* StatusBar1;
+    QList<QLabel*> StatusBar1Panels; // 950 and 50 pixels wide
+
+    // --- " Itens da Mesa "
+    QGroupBox* GroupBox2;
+    DbGrid* DBGrid2;
+    QFrame* PnMesas; // the transfer panel, hidden until a transfer starts
+    DbLookupCombo* ComboMesas;
+    QFrame* PnCupom; // the bill pane
+    QPlainTextEdit* Memo1;
+    QCheckBox* CheckSubtotal;
+    QCheckBox* CheckUnitario;
+    QCheckBox* CheckTotalGeral;
+    QPushButton* BitBtn2; // "&Imprimir"
+
+    // --- the items grid's popup menu; its keys work anywhere on the board
+    QMenu* PopupMenu1;
+    QAction* CancelarItemdaMesa1; // F7
+    QAction* ImprimeItem1;        // F1
+    QAction* ImprAdicionaritem1;  // F2
+    QAction* AdicionaTodos1;      // F3
+    QAction* Imprime1;            // F4
+
+    // --- the action bar
+    QAction* ActAbreMesa;
+    QAction* ActVendeItem;
+    QAction* ActTransfereItem;
+    QAction* ActAtualizaMesas;
+    QAction* ActEncerrar;
+    QList<QPushButton*> BotoesAcoes; // in the bar's order, left to right
+
+protected:
+    void FormShow() override;
+
+private:
+    void FormCreate();
+    void criaMesasAbertas();
+    void criaItensDaMesa();
+    void criaMenuItens();
+    void criaBarraAcoes();
+    void ActAtualizaMesasExecute();
+    void ActEncerrarExecute();
+    // Shows the buttons and the status panels as the board's logic holds them.
+    void mostraQuadro();
 };

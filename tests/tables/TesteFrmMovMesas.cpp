@@ -1,0 +1,461 @@
+// The board of open tables, the real window over a real database, driven by clicks: the
+// buttons filled from the open accounts, the selection by a button's number and the refresh.
+#include "data/uSessaoEmpresa.h"
+#include "platform/ini/uArquivoIni.h"
+#include "tables/uFrmMovMesas.h"
+#include "tests/tables/uAmbienteMesas.h"
+#include "ui/dados/uDbGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using Dialogos::Tipo;
+
+namespace {
+
+const QColor kVermelho(255, 0, 0);
+const QColor kVerde(0, 128, 0);
+const QString kSelecionada = QStringLiteral("Selecionada a mesa número: ");
+const QString kAvisoFechada = QStringLiteral("Mesa fechada. Selecione outra!");
+const QString kAvisoNaoEncontrada = QStringLiteral("Número da mesa não encontrado no cadastro!");
+
+class FrmMovMesas : public AmbienteMesas {
+protected:
+    void TearDown() override {
+        janela.reset();
+        gMesaSelecionada.clear();
+        AmbienteMesas::TearDown();
+    }
+
+    TFrmMovMesas& abre() {
+        janela = std::make_unique<TFrmMovMesas>();
+        janela->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+        return *janela;
+    }
+    QPushButton* botao(int numero) const { return janela->Mesas.at(numero - 1); }
+    QStringList captions() const {
+        QStringList c;
+        for (const QPushButton* b : janela->Mesas) {
+            c << b->text();
+        }
+        return c;
+    }
+    static QColor cor(const QPushButton* b) { return b->palette().color(QPalette::ButtonText); }
+    void clica(QPushButton* b) const { QTest::mouseClick(b, Qt::LeftButton); }
+    void clicaAcao(const QString& texto) const {
+        for (QPushButton* b : janela->BotoesAcoes) {
+            if (b->text() == texto) {
+                clica(b);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no action " << texto.toStdString();
+    }
+    QString painel(int i) const { return janela->StatusBar1Panels.at(i)->text(); }
+    // The items grid, column "Produto", row by row.
+    QStringList produtosNaGrade() const {
+        const QAbstractItemModel* m = janela->DBGrid2->model();
+        QStringList p;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            p << m->index(r, 0).data().toString();
+        }
+        return p;
+    }
+    int contaAtual() const { return trevalo.CdsMesasAbertas.inteiro("ID"); }
+
+    std::unique_ptr<TFrmMovMesas> janela;
+};
+
+TEST_F(FrmMovMesas, DisposicaoDoQuadro) {
+    TFrmMovMesas& j = abre();
+    EXPECT_EQ(j.windowTitle(), QStringLiteral("Movimentação de Mesas"));
+    EXPECT_EQ(j.size(), QSize(1010, 680));
+    EXPECT_EQ(j.GroupBox1->title(), QStringLiteral(" Mesas Abertas "));
+    EXPECT_EQ(j.GroupBox1->height(), 393);
+    EXPECT_EQ(j.GroupBox2->title(), QStringLiteral(" Itens da Mesa "));
+    EXPECT_EQ(j.GroupBox2->height(), 246);
+
+    ASSERT_EQ(j.Mesas.size(), 42);
+    for (int n = 1; n <= 42; ++n) {
+        SCOPED_TRACE(n);
+        const QPushButton* b = botao(n);
+        const int r = (n - 1) / 7;
+        const int c = (n - 1) % 7;
+        EXPECT_EQ(b->objectName(), QStringLiteral("Mesa%1").arg(n));
+        EXPECT_EQ(b->pos(), QPoint(7 + 142 * c, 7 + 57 * r));
+        EXPECT_EQ(b->height(), 57);
+        EXPECT_TRUE(b->width() == 142 || (c == 6 && b->width() == 144));
+        EXPECT_TRUE(b->isFlat());
+        EXPECT_TRUE(b->font().bold());
+        EXPECT_EQ(b->font().pixelSize(), 13);
+    }
+    EXPECT_EQ(j.Panel1->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(j.StatusBar1Panels.size(), 2);
+    EXPECT_EQ(j.StatusBar1Panels[0]->width(), 950);
+    EXPECT_EQ(j.StatusBar1Panels[1]->width(), 50);
+
+    const QAbstractItemModel* m = j.DBGrid2->model();
+    QStringList titulos;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(titulos, (QStringList{"Produto", "Descrição", "Quant."}));
+    EXPECT_EQ(j.DBGrid2->columnWidth(1), 320);
+    EXPECT_EQ(j.DBGrid2->columnWidth(2), 77);
+    EXPECT_EQ(j.DBGrid2->width(), 500);
+    EXPECT_EQ(j.DBGrid2->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(j.DBGrid2->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_TRUE(j.DBGrid2->horizontalHeader()->font().bold());
+    EXPECT_EQ(j.DBGrid2->horizontalHeader()->palette().color(QPalette::ButtonText),
+              QColor(128, 0, 0));
+    EXPECT_FALSE(j.PnMesas->isVisible());
+
+    EXPECT_EQ(j.Memo1->size(), QSize(321, 177));
+    EXPECT_EQ(j.CheckSubtotal->text(), QStringLiteral("R$ Subtotal"));
+    EXPECT_EQ(j.CheckUnitario->text(), QStringLiteral("R$ Unitário"));
+    EXPECT_EQ(j.CheckTotalGeral->text(), QStringLiteral("R$ Total Geral"));
+    EXPECT_EQ(j.BitBtn2->text(), QStringLiteral("&Imprimir"));
+
+    QStringList acoes;
+    for (const QPushButton* b : j.BotoesAcoes) {
+        acoes << b->text();
+        EXPECT_EQ(b->size(), QSize(200, 34));
+    }
+    EXPECT_EQ(acoes, (QStringList{"Abrir Mesas", "Vender Item", "Tranferir Item", "Atualiza Mesas",
+                                  "Encerrar"}));
+    for (int i = 1; i < j.BotoesAcoes.size(); ++i) {
+        EXPECT_GT(j.BotoesAcoes[i]->x(), j.BotoesAcoes[i - 1]->x()) << "left to right";
+    }
+
+    QStringList menu;
+    for (const QAction* a : j.PopupMenu1->actions()) {
+        menu << a->text() + " " + a->shortcut().toString();
+    }
+    EXPECT_EQ(menu, (QStringList{"Cancelar Item da Mesa F7", "Seleciona Item F1",
+                                 "Adiciona Item F2", "Seleciona Todos F3", "Imprime F4"}));
+}
+
+TEST_F(FrmMovMesas, AoSerCriadoLeAImpressoraDoCupomIni) {
+    struct Caso {
+        const char* nome;
+        QList<std::pair<QString, QString>> chaves; // section, key=value
+        QString impressora;
+    };
+    const QList<Caso> casos{
+        {"no file", {}, " "},
+        {"name given", {{"IMPRESSORA", "NOME=EPSON TM-T20"}}, "EPSON TM-T20"},
+        {"other key only", {{"IMPRESSORA", "PORTA=9100"}}, " "},
+        {"file changed", {{"impressora", "nome=BALCAO"}}, "BALCAO"},
+    };
+    const QString arquivo = pasta.filePath("cupom.ini");
+    for (const Caso& c : casos) {
+        QFile::remove(arquivo);
+        for (const auto& [secao, linha] : c.chaves) {
+            ArquivoIni(arquivo).escreveTexto(secao, linha.section('=', 0, 0),
+                                             linha.section('=', 1));
+        }
+        gImpressoraCupom = "antes";
+        TFrmMovMesas criada;
+        EXPECT_EQ(gImpressoraCupom, c.impressora) << c.nome;
+    }
+}
+
+TEST_F(FrmMovMesas, SemContaAbertaTodosFechadaEmVerde) {
+    mesa("1");
+    conta(mesa("2"), "2", 3);
+    abre();
+    EXPECT_EQ(captions(), QStringList(42, "FECHADA"));
+    for (const QPushButton* b : janela->Mesas) {
+        EXPECT_EQ(cor(b), kVerde) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(painel(0), QStringLiteral("Nenhuma mesa aberta no momento."));
+    EXPECT_EQ(painel(1), QString());
+    EXPECT_TRUE(produtosNaGrade().isEmpty());
+    EXPECT_TRUE(trevalo.CdsMesasItens.ativo());
+    for (const QCheckBox* c :
+         {janela->CheckSubtotal, janela->CheckUnitario, janela->CheckTotalGeral}) {
+        EXPECT_TRUE(c->isChecked());
+    }
+}
+
+TEST_F(FrmMovMesas, AoAbrirMostraOsItensDaPrimeiraMesaSemSelecionarNenhuma) {
+    const int a = mesaAberta("12");
+    item(a, 10, "N", 501);
+    item(a, 10, "N", 502);
+    const int b = mesaAberta("VARANDA");
+    item(b, 10, "N", 503);
+    abre();
+    QStringList esperadas{"12", "VARANDA"};
+    while (esperadas.size() < 42) {
+        esperadas << "FECHADA";
+    }
+    EXPECT_EQ(captions(), esperadas);
+    EXPECT_EQ(cor(botao(1)), kVermelho);
+    EXPECT_EQ(cor(botao(2)), kVermelho);
+    EXPECT_EQ(cor(botao(3)), kVerde);
+    EXPECT_EQ(painel(0), kSelecionada + "12");
+    EXPECT_EQ(painel(1), QString());
+    EXPECT_EQ(produtosNaGrade(), (QStringList{"501", "502"}));
+    EXPECT_EQ(contaAtual(), a);
+    EXPECT_EQ(janela->sIDMesa, 0);
+    EXPECT_TRUE(gMesaSelecionada.isEmpty());
+}
+
+TEST_F(FrmMovMesas, QuarentaEDuasOuMaisContasOcupamTodosOsBotoes) {
+    QList<int> contas;
+    QStringList numeros;
+    for (const int abertas : {42, 43}) {
+        SCOPED_TRACE(abertas);
+        while (numeros.size() < abertas) {
+            numeros << QStringLiteral("M%1").arg(numeros.size() + 1);
+            contas << mesaAberta(numeros.last(), 1);
+            item(contas.last(), 2.5 * numeros.size());
+        }
+        abre();
+        EXPECT_EQ(captions(), numeros.mid(0, 42));
+        for (const QPushButton* b : janela->Mesas) {
+            EXPECT_EQ(cor(b), kVermelho);
+        }
+        clicaAcao("Atualiza Mesas");
+        EXPECT_EQ(captions(), numeros.mid(0, 42));
+        // Every account's total is recomputed, the 43rd's included.
+        for (int i = 0; i < abertas; ++i) {
+            EXPECT_DOUBLE_EQ(valorNoBanco(contas[i]), 2.5 * (i + 1)) << i;
+        }
+        ExecutaComando("update mesas_abertas set valor = 1");
+    }
+    EXPECT_TRUE(roteiro.textos().isEmpty());
+}
+
+TEST_F(FrmMovMesas, BotaoSelecionaAContaDoSeuNumeroEEsvaziaOCupom) {
+    const int a = mesaAberta("1");
+    item(a, 10, "N", 501);
+    const int b = mesaAberta("2");
+    item(b, 10, "N", 502);
+    item(b, 10, "S", 503);
+    abre();
+    janela->Memo1->setPlainText("CUPOM");
+    clica(botao(2));
+    EXPECT_EQ(contaAtual(), b);
+    EXPECT_EQ(janela->sIDMesa, b);
+    EXPECT_EQ(gMesaSelecionada, QStringLiteral("2"));
+    EXPECT_EQ(painel(0), kSelecionada + "2");
+    EXPECT_EQ(painel(1), QString::number(b));
+    EXPECT_EQ(produtosNaGrade(), (QStringList{"502", "503"}));
+    EXPECT_TRUE(janela->Memo1->toPlainText().isEmpty());
+    // Cancelled items are drawn in red.
+    const QAbstractItemModel* m = janela->DBGrid2->model();
+    EXPECT_FALSE(m->index(0, 1).data(Qt::ForegroundRole).isValid());
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(m->index(1, c).data(Qt::ForegroundRole).value<QColor>(), kVermelho);
+    }
+
+    // Filling the board again goes back to the first account and keeps the selection's state.
+    janela->PreencheMesas();
+    EXPECT_EQ(contaAtual(), a);
+    EXPECT_EQ(produtosNaGrade(), QStringList{"501"});
+    EXPECT_EQ(painel(0), kSelecionada + "1");
+    EXPECT_EQ(painel(1), QString::number(b));
+    EXPECT_EQ(janela->sIDMesa, b);
+    EXPECT_EQ(gMesaSelecionada, QStringLiteral("2"));
+    EXPECT_TRUE(roteiro.textos().isEmpty());
+}
+
+TEST_F(FrmMovMesas, BotaoFechadaOuNumeroQueNaoEstaMaisAbertoAvisaEMantemASelecao) {
+    struct Caso {
+        const char* nome;
+        int botao;
+        std::function<void(fb::Conexao&, int)> outraEstacao; // given the pressed account
+        QString aviso;
+        bool idDaNovaConta; // sIDMesa takes the account the database found
+    };
+    const QList<Caso> casos{
+        {"FECHADA", 3, [](fb::Conexao&, int) {}, kAvisoFechada, false},
+        {"closed by another workstation", 2,
+         [](fb::Conexao& outra, int id) {
+             naOutraEstacao(outra, "update mesas_abertas set status = 3 where id = :pID",
+                            {{"pID", id}});
+         },
+         kAvisoNaoEncontrada, false},
+        {"closed and opened again after the board read", 2,
+         [](fb::Conexao& outra, int id) {
+             naOutraEstacao(outra, "update mesas_abertas set status = 3 where id = :pID",
+                            {{"pID", id}});
+             naOutraEstacao(outra,
+                            "insert into mesas_abertas (id, id_mesa, numero_mesa, status) "
+                            "select gen_id(mesas_abertas_id, 1), id_mesa, numero_mesa, 0 "
+                            "from mesas_abertas where id = :pID",
+                            {{"pID", id}});
+         },
+         kAvisoNaoEncontrada, true},
+    };
+    const auto outra = banco.outraConexao();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecutaComando("update mesas_abertas set status = 3");
+        const int a = mesaAberta("1");
+        item(a, 10, "N", 501);
+        const int b = mesaAberta("2");
+        item(b, 10, "N", 502);
+        abre();
+        clica(botao(1));
+        c.outraEstacao(*outra, b);
+        roteiro.limpa();
+        janela->Memo1->setPlainText("CUPOM");
+
+        clica(botao(c.botao));
+        ASSERT_EQ(roteiro.mostrados().size(), 1);
+        EXPECT_EQ(roteiro.mostrados()[0].tipo, Tipo::Aviso);
+        EXPECT_EQ(roteiro.mostrados()[0].texto, c.aviso);
+        EXPECT_EQ(contaAtual(), a);
+        EXPECT_EQ(produtosNaGrade(), QStringList{"501"});
+        EXPECT_EQ(painel(0), kSelecionada + "1");
+        EXPECT_EQ(painel(1), QString::number(a));
+        EXPECT_TRUE(gMesaSelecionada.isEmpty());
+        EXPECT_TRUE(janela->Memo1->toPlainText().isEmpty());
+        if (c.idDaNovaConta) {
+            EXPECT_EQ(janela->sIDMesa, DmTrevalo->LocalizaIDMesa("2"));
+            EXPECT_GT(janela->sIDMesa, b);
+        } else {
+            EXPECT_EQ(janela->sIDMesa, c.aviso == kAvisoFechada ? a : 0);
+        }
+    }
+}
+
+TEST_F(FrmMovMesas, MesmoNumeroEmDuasContasLevaSempreAPrimeira) {
+    const int primeira = mesaAberta("12");
+    item(primeira, 10, "N", 501);
+    const int segunda = mesaAberta("12");
+    item(segunda, 10, "N", 502);
+    abre();
+    EXPECT_EQ(captions().mid(0, 3), (QStringList{"12", "12", "FECHADA"}));
+    for (const int n : {2, 1}) {
+        clica(botao(n));
+        EXPECT_EQ(janela->sIDMesa, primeira) << n;
+        EXPECT_EQ(contaAtual(), primeira) << n;
+        EXPECT_EQ(produtosNaGrade(), QStringList{"501"}) << n;
+    }
+}
+
+TEST_F(FrmMovMesas, NumeroMudadoNoCadastroNaoMudaOBotaoDaContaAberta) {
+    const int registrada = mesa("5");
+    const int idConta = conta(registrada, "5");
+    item(idConta, 10);
+    ExecutaComando("update mesas set numero_mesa = '50' where id = :pID", {{"pID", registrada}});
+    abre();
+    EXPECT_EQ(botao(1)->text(), QStringLiteral("5"));
+    clica(botao(1));
+    EXPECT_EQ(janela->sIDMesa, idConta);
+    EXPECT_TRUE(roteiro.textos().isEmpty());
+}
+
+TEST_F(FrmMovMesas, AtualizaMesasGravaTotaisFechaContaSemItensERestauraASelecao) {
+    const int velha = mesaAberta("1", 3);
+    item(velha, 10, "N", 501);
+    item(velha, 4, "S", 502);
+    const int vazia = mesaAberta("2", 8);
+    const int cancelada = mesaAberta("3", 6);
+    item(cancelada, 6, "S", 503);
+    item(cancelada, 2, "S", 504);
+    const int recebe = mesaAberta("4", 1);
+    item(recebe, 1, "N", 505);
+    abre();
+    clica(botao(3));
+    // Another workstation sells to table 4 after this board read it.
+    const auto outra = banco.outraConexao();
+    naOutraEstacao(*outra,
+                   "insert into mesas_itens (id, id_mesa, id_produto, preco_total, cancelado) "
+                   "values (gen_id(mesas_itens_id, 1), :pConta, 506, 9, 'N')",
+                   {{"pConta", recebe}});
+    janela->CheckUnitario->setChecked(false);
+    janela->Memo1->setPlainText("CUPOM");
+
+    clicaAcao("Atualiza Mesas");
+    EXPECT_DOUBLE_EQ(valorNoBanco(velha), 10);
+    EXPECT_EQ(statusNoBanco(vazia), 2);
+    EXPECT_DOUBLE_EQ(valorNoBanco(vazia), 8);
+    EXPECT_EQ(statusNoBanco(cancelada), 0);
+    EXPECT_DOUBLE_EQ(valorNoBanco(cancelada), 0);
+    EXPECT_DOUBLE_EQ(valorNoBanco(recebe), 10);
+    EXPECT_EQ(statusNoBanco(recebe), 0);
+    EXPECT_EQ(captions().mid(0, 5), (QStringList{"1", "2", "3", "4", "FECHADA"}))
+        << "the closed account keeps its button until the next read";
+    EXPECT_EQ(contaAtual(), cancelada);
+    EXPECT_EQ(produtosNaGrade(), (QStringList{"503", "504"}));
+    EXPECT_EQ(painel(0), kSelecionada + "1");
+    EXPECT_EQ(painel(1), QString::number(cancelada));
+    EXPECT_TRUE(janela->CheckUnitario->isChecked());
+    EXPECT_TRUE(janela->Memo1->toPlainText().isEmpty());
+
+    clicaAcao("Atualiza Mesas");
+    EXPECT_EQ(captions().mid(0, 4), (QStringList{"1", "3", "4", "FECHADA"}));
+    EXPECT_EQ(contaAtual(), cancelada);
+    EXPECT_EQ(janela->sIDMesa, cancelada);
+    EXPECT_TRUE(roteiro.textos().isEmpty());
+}
+
+TEST_F(FrmMovMesas, AtualizaMesasSemMesaRegistradaSoEsvaziaOsItens) {
+    const int idConta = conta(1, "1", 0, 3); // an account whose table is not registered
+    item(idConta, 10, "N", 501);
+    abre();
+    ASSERT_EQ(produtosNaGrade(), QStringList{"501"});
+    clicaAcao("Atualiza Mesas");
+    EXPECT_TRUE(produtosNaGrade().isEmpty());
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 3);
+}
+
+TEST_F(FrmMovMesas, ErroAoGravarTotaisEMostradoEOQuadroSeguePreenchido) {
+    const int presa = mesaAberta("1", 0);
+    item(presa, 12);
+    const int outraConta = mesaAberta("2", 0);
+    item(outraConta, 5, "N", 502);
+    abre();
+    clica(botao(2));
+    const auto outra = banco.outraConexao();
+    fb::Transacao pendente(*outra);
+    fb::Comando trava(pendente, "update mesas_abertas set cer_conferencia = 1 where id = :pID");
+    trava.define("pID", presa);
+    trava.executa();
+
+    clicaAcao("Atualiza Mesas");
+    pendente.rollback();
+    ASSERT_EQ(roteiro.mostrados().size(), 1);
+    EXPECT_EQ(roteiro.mostrados()[0].tipo, Tipo::Erro);
+    EXPECT_EQ(roteiro.mostrados()[0].texto,
+              QStringLiteral("Este registro está sendo alterado em outro terminal. "
+                             "Aguarde um instante e tente novamente."));
+    EXPECT_EQ(captions().mid(0, 3), (QStringList{"1", "2", "FECHADA"}));
+    EXPECT_EQ(contaAtual(), outraConta);
+    EXPECT_EQ(produtosNaGrade(), QStringList{"502"});
+}
+
+TEST_F(FrmMovMesas, AcoesDeOutrasEtapasEstaoPresentesENaoFazemNada) {
+    const int idConta = mesaAberta("1", 0);
+    item(idConta, 12);
+    abre();
+    for (const char* acao : {"Abrir Mesas", "Vender Item", "Tranferir Item"}) {
+        clicaAcao(acao);
+    }
+    for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F7}) {
+        QTest::keyClick(janela.get(), k);
+    }
+    clica(janela->BitBtn2);
+    EXPECT_TRUE(roteiro.textos().isEmpty());
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 0);
+    EXPECT_EQ(ConsultaValor("select count(*) from mesas_itens").toInt(), 1);
+
+    clicaAcao("Encerrar");
+    EXPECT_FALSE(janela->isVisible());
+}
+
+} // namespace

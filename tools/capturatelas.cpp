@@ -1,0 +1,225 @@
+// Saves screenshots of the program's real windows, drawn offscreen on a demo database.
+#include "app/uFrmMenuRest.h"
+#include "data/uDmAuxiliar.h"
+#include "data/uDmClientes.h"
+#include "data/uDmPosto.h"
+#include "data/uDmSPED.h"
+#include "data/uDmTrevalo.h"
+#include "devices/uDmAcBr.h"
+#include "lib/uAjustes.h"
+#include "lib/uMensagens.h"
+#include "lib/uPastas.h"
+#include "platform/fb/FbConexao.h"
+#include "platform/ini/uArquivoIni.h"
+#include "session/uDmConexao.h"
+#include "session/uFrmLoginUsuario.h"
+#include "ui/uDialogos.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// A screenshot: the file name without extension, and what builds the window and grabs it.
+struct Tela {
+    const char* arquivo;
+    std::function<QPixmap()> captura;
+};
+
+void falha(const QString& texto) {
+    throw std::runtime_error(texto.toStdString());
+}
+
+// No box can be answered offscreen: each is told on stderr and closed with OK, No or Cancel.
+void respondeDialogos() {
+    Dialogos::DefineRespondedor([](const Dialogos::Dialogo& d) -> Dialogos::Resposta {
+        std::fprintf(stderr, "capturatelas: %s: %s\n", qPrintable(d.titulo), qPrintable(d.texto));
+        switch (d.tipo) {
+        case Dialogos::Tipo::Pergunta:
+        case Dialogos::Tipo::Confirmacao:
+            return Dialogos::Resposta::Nao;
+        case Dialogos::Tipo::Entrada:
+            return Dialogos::Resposta::Cancelar;
+        default:
+            return Dialogos::Resposta::Ok;
+        }
+    });
+}
+
+// The database given, or a new demo database made by criabanco in the program's folder.
+QString preparaBanco(const QString& dado) {
+    if (!dado.isEmpty()) {
+        return fb::Conexao::ehLocal(dado) ? QFileInfo(dado).absoluteFilePath() : dado;
+    }
+    const QString banco = CaminhoPrograma(QStringLiteral("Dados/DADOS.GDB"));
+    QProcess criabanco;
+    criabanco.setProcessChannelMode(QProcess::ForwardedChannels);
+    criabanco.start(QCoreApplication::applicationDirPath() + QStringLiteral("/criabanco"),
+                    {banco, QStringLiteral("--demo"), QStringLiteral("--senha"),
+                     AjustesSistema().senhaFabrica});
+    if (!criabanco.waitForFinished(120000) || criabanco.exitStatus() != QProcess::NormalExit ||
+        criabanco.exitCode() != 0) {
+        falha(QStringLiteral("criabanco não criou o banco de demonstração: ") +
+              criabanco.errorString());
+    }
+    return banco;
+}
+
+// The connection module reads the database from config.ini, as at every start of the program.
+void escreveConfig(const QString& banco) {
+    ArquivoIni ini(CaminhoPrograma(QStringLiteral("config.ini")));
+    ini.escreveTexto(QStringLiteral("DADOS"), QStringLiteral("PATH"), banco);
+    ini.escreveTexto(QStringLiteral("DADOS"), QStringLiteral("USUARIO"), QStringLiteral("SYSDBA"));
+    ini.escreveTexto(QStringLiteral("DADOS"), QStringLiteral("SENHA"),
+                     AjustesSistema().senhaFabrica);
+}
+
+// The user ADMIN with the default password, as the program creates it on a database without
+// users.
+void preencheLogin(TFrmLoginUsuario& login) {
+    login.EdtUsuario->setText(QStringLiteral("ADMIN"));
+    login.EdtSenha->setText(AjustesSistema().senhaPadraoUsuario);
+}
+
+// The main window after its login sequence, logged in as ADMIN.
+QPixmap menuPrincipal() {
+    TFrmMenuRest menu;
+    FrmMenuRest = &menu;
+    menu.show();
+    QTimer entra;
+    QObject::connect(&entra, &QTimer::timeout, [&entra] {
+        if (auto* login = qobject_cast<TFrmLoginUsuario*>(QApplication::activeModalWidget())) {
+            entra.stop();
+            preencheLogin(*login);
+            login->BtnConfirmar->click();
+        }
+    });
+    entra.start(10);
+    menu.Timer1Timer(); // now, rather than a second after the window's creation
+    FrmMenuRest = nullptr;
+    if (menu.StatusBar1[2]->text().isEmpty()) {
+        falha(QStringLiteral("o login como ADMIN não entrou"));
+    }
+    QApplication::processEvents();
+    return menu.grab();
+}
+
+// The login window with the user ADMIN and the password typed.
+QPixmap login() {
+    TFrmLoginUsuario janela;
+    janela.show();
+    preencheLogin(janela);
+    QApplication::processEvents();
+    return janela.grab();
+}
+
+// Draws every window offscreen, on one screen of a common desktop size described in arquivo.
+void usaTelaFora(const QString& arquivo) {
+    QFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1024, "height": 768,
+                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(arquivo));
+}
+
+const Tela kTelas[]{
+    {"menu-principal", menuPrincipal},
+    {"login", login},
+};
+
+// Creates the modules in the program's start-up order and saves every screenshot.
+void capturaTudo(const QString& banco, const QDir& destino) {
+    TDmAcBr acbr;
+    DmAcBr = &acbr;
+    escreveConfig(preparaBanco(banco));
+    TDmConexao conexao;
+    if (!conexao.conectado()) {
+        falha(QStringLiteral("sem conexão com o banco"));
+    }
+    DmConexao = &conexao;
+    TDmAuxiliar auxiliar;
+    DmAuxiliar = &auxiliar;
+    TDmTrevalo trevalo;
+    DmTrevalo = &trevalo;
+    trevalo.DataModuleCreate();
+    LigaValoresSAT(trevalo, acbr);
+    TDmPosto posto;
+    DmPosto = &posto;
+    TDmClientes clientes;
+    DmClientes = &clientes;
+    TDmSPED sped;
+    DmSPED = &sped;
+
+    for (const Tela& t : kTelas) {
+        const QString arquivo = destino.filePath(QString::fromLatin1(t.arquivo) + ".png");
+        if (!t.captura().save(arquivo)) {
+            falha(QStringLiteral("não foi possível gravar ") + arquivo);
+        }
+        std::printf("%s\n", qPrintable(arquivo));
+    }
+    DmSPED = nullptr;
+    DmClientes = nullptr;
+    DmPosto = nullptr;
+    DmTrevalo = nullptr;
+    DmAuxiliar = nullptr;
+    DmConexao = nullptr;
+    DmAcBr = nullptr;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) {
+        std::fprintf(stderr, "capturatelas: sem pasta temporária\n");
+        return 1;
+    }
+    usaTelaFora(pasta.filePath(QStringLiteral("tela.json")));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("capturatelas"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Controle de Mesas"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Grava imagens PNG das janelas do Controle de Mesas, desenhadas fora da "
+                       "tela sobre um banco de demonstração."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("pasta"),
+                                 QStringLiteral("Pasta das imagens (docs/screenshots)."));
+    const QCommandLineOption banco(
+        QStringLiteral("banco"),
+        QStringLiteral("Banco a usar em vez de um banco de demonstração novo."),
+        QStringLiteral("arquivo"));
+    parser.addOption(banco);
+    parser.process(app);
+
+    const QDir destino(parser.positionalArguments().value(0, QStringLiteral("docs/screenshots")));
+    if (!QDir().mkpath(destino.path())) {
+        std::fprintf(stderr, "capturatelas: não foi possível criar %s\n",
+                     qPrintable(destino.path()));
+        return 1;
+    }
+    DefinePastaPrograma(pasta.path());
+    DefineExibidorMensagens(Dialogos::MostraMensagem);
+    respondeDialogos();
+    try {
+        capturaTudo(parser.value(banco), destino);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "capturatelas: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
