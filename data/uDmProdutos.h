@@ -45,7 +45,8 @@ public:
     void CdsProduto_AliquotaNewRecord(dataset::ClientDataSet& DataSet);
     void CdsProdutoCompostoNewRecord(dataset::ClientDataSet& DataSet);
     void CdsProdutoFornecedorNewRecord(dataset::ClientDataSet& DataSet);
-    // Copies NOME of DmTrevalo's CdsConsulta (the supplier list) into NOME_FORNECEDOR.
+    // Copies into NOME_FORNECEDOR the NOME of the row's supplier in DmTrevalo's CdsConsulta (the
+    // supplier list), which moves to it; empty when the list does not hold that supplier.
     void CdsProdutoFornecedorBeforePost(dataset::ClientDataSet& DataSet);
     void CdsGrupoNewRecord(dataset::ClientDataSet& DataSet);
     void CdsGrupoAfterScroll(dataset::ClientDataSet& DataSet);

@@ -102,9 +102,15 @@ void TDmProdutos::CdsProdutoFornecedorNewRecord(ClientDataSet& DataSet) {
     DataSet.define(QStringLiteral("IDPRODUTO"), CdsProdutos.valor(QStringLiteral("ID")));
 }
 
+// The list first moves to the row's supplier: a code typed without using the list must not take
+// the name of the supplier last chosen in it.
 void TDmProdutos::CdsProdutoFornecedorBeforePost(ClientDataSet& DataSet) {
+    ClientDataSet& fornecedores = trevalo().CdsConsulta;
+    const bool naLista =
+        fornecedores.ativo() &&
+        fornecedores.localiza(QStringLiteral("ID"), DataSet.valor(QStringLiteral("IDFORNECEDOR")));
     DataSet.define(QStringLiteral("NOME_FORNECEDOR"),
-                   trevalo().CdsConsulta.valor(QStringLiteral("NOME")));
+                   naLista ? fornecedores.valor(QStringLiteral("NOME")) : QVariant());
 }
 
 void TDmProdutos::CdsGrupoNewRecord(ClientDataSet& DataSet) {

@@ -27,12 +27,13 @@ QPixmap BannerLogin(const QSize& tamanho) {
     titulo.setBold(true);
     g.setFont(titulo);
     const QRect texto(170, 0, tamanho.width() - 180, tamanho.height());
-    g.drawText(texto.adjusted(0, 0, 0, -30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Controle de Mesas"));
+    g.drawText(QRect(texto.left(), centroY - 55, texto.width(), 50),
+               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Controle de Mesas"));
     QFont sub(QStringLiteral("Arial"));
-    sub.setPixelSize(16);
+    sub.setPixelSize(15);
     g.setFont(sub);
-    g.drawText(texto.adjusted(0, 40, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    g.drawText(QRect(texto.left(), centroY + 5, texto.width(), 50),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                QStringLiteral("Comanda eletrônica para bares e restaurantes"));
     return p;
 }

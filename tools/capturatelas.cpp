@@ -3,16 +3,20 @@
 #include "data/uDmAuxiliar.h"
 #include "data/uDmClientes.h"
 #include "data/uDmPosto.h"
+#include "data/uDmProdutos.h"
 #include "data/uDmSPED.h"
 #include "data/uDmTrevalo.h"
 #include "devices/uDmAcBr.h"
 #include "lib/uAjustes.h"
+#include "lib/uLibrary.h"
 #include "lib/uMensagens.h"
 #include "lib/uPastas.h"
 #include "platform/fb/FbConexao.h"
 #include "platform/ini/uArquivoIni.h"
 #include "session/uDmConexao.h"
 #include "session/uFrmLoginUsuario.h"
+#include "tables/uFrmCadMesas.h"
+#include "tables/uFrmMovMesas.h"
 #include "ui/uDialogos.h"
 
 #include <QApplication>
@@ -39,6 +43,7 @@ struct Tela {
     std::function<QPixmap()> captura;
 };
 
+// Stops the captures with a message.
 void falha(const QString& texto) {
     throw std::runtime_error(texto.toStdString());
 }
@@ -99,13 +104,21 @@ QPixmap menuPrincipal() {
     TFrmMenuRest menu;
     FrmMenuRest = &menu;
     menu.show();
+    // One attempt; a login window still open after it is cancelled.
     QTimer entra;
-    QObject::connect(&entra, &QTimer::timeout, [&entra] {
-        if (auto* login = qobject_cast<TFrmLoginUsuario*>(QApplication::activeModalWidget())) {
-            entra.stop();
-            preencheLogin(*login);
-            login->BtnConfirmar->click();
+    bool tentou = false;
+    QObject::connect(&entra, &QTimer::timeout, [&tentou] {
+        auto* login = qobject_cast<TFrmLoginUsuario*>(QApplication::activeModalWidget());
+        if (login == nullptr) {
+            return;
         }
+        if (tentou) {
+            login->BtnCancelar->click();
+            return;
+        }
+        tentou = true;
+        preencheLogin(*login);
+        login->BtnConfirmar->click();
     });
     entra.start(10);
     menu.Timer1Timer(); // now, rather than a second after the window's creation
@@ -130,15 +143,50 @@ QPixmap login() {
 void usaTelaFora(const QString& arquivo) {
     QFile f(arquivo);
     if (f.open(QIODevice::WriteOnly)) {
-        f.write(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1024, "height": 768,
-                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.write("{\"windowFrameMargins\": false, \"screens\": [{\"name\": \"tela\", \"x\": 0, "
+                "\"y\": 0, \"width\": 1024, \"height\": 768, \"logicalDpi\": 96, "
+                "\"logicalBaseDpi\": 96, \"dpr\": 1}]}");
     }
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(arquivo));
+}
+
+// A few tables open in the middle of a service, one item cancelled.
+void abreMesasDemonstracao() {
+    ExecutaComando(QStringLiteral(
+        "insert into mesas_abertas (id, id_mesa, data, hora, valor, status, numero_mesa) "
+        "select gen_id(MESAS_ABERTAS_ID, 1), m.id, current_date, current_time, 0, 0, "
+        "m.numero_mesa from mesas m where m.numero_mesa in ('3', '5', '8', '12', '17')"));
+    ExecutaComando(QStringLiteral(
+        "insert into mesas_itens (id, id_mesa, id_produto, quant, preco_unit, preco_total, "
+        "cancelado, descricao) select gen_id(MESAS_ITENS_ID, 1), a.id, p.id, 2, p.preco_venda, "
+        "2 * p.preco_venda, 'N', p.descricao from mesas_abertas a join produtos p on "
+        "mod(p.id + a.id_mesa, 6) = 0 where a.status = 0 and p.tipoprod = 0 "
+        "and p.a_granel = 'N' and p.item_a_compor = 'N'"));
+    ExecutaComando(QStringLiteral("update mesas_itens set cancelado = 'S' where id = "
+                                  "(select min(id) from mesas_itens)"));
+}
+
+// The board with the tables opened above, the first one's items in the grid.
+QPixmap quadroMesas() {
+    abreMesasDemonstracao();
+    TFrmMovMesas quadro;
+    quadro.show();
+    QApplication::processEvents();
+    return quadro.grab();
+}
+
+QPixmap cadastroMesas() {
+    TFrmCadMesas cadastro;
+    cadastro.show();
+    QApplication::processEvents();
+    return cadastro.grab();
 }
 
 const Tela kTelas[]{
     {"menu-principal", menuPrincipal},
     {"login", login},
+    {"cadastro-mesas", cadastroMesas},
+    {"quadro-mesas", quadroMesas},
 };
 
 // Creates the modules in the program's start-up order and saves every screenshot.
@@ -161,6 +209,8 @@ void capturaTudo(const QString& banco, const QDir& destino) {
     DmPosto = &posto;
     TDmClientes clientes;
     DmClientes = &clientes;
+    TDmProdutos produtos;
+    DmProdutos = &produtos;
     TDmSPED sped;
     DmSPED = &sped;
 
@@ -172,6 +222,7 @@ void capturaTudo(const QString& banco, const QDir& destino) {
         std::printf("%s\n", qPrintable(arquivo));
     }
     DmSPED = nullptr;
+    DmProdutos = nullptr;
     DmClientes = nullptr;
     DmPosto = nullptr;
     DmTrevalo = nullptr;

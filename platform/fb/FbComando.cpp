@@ -2,6 +2,7 @@
 
 #include "platform/fb/FbApi.h"
 #include "platform/fb/FbConexao.h"
+#include "platform/fb/FbContador.h"
 #include "platform/fb/FbParametros.h"
 #include "platform/fb/FbTransacao.h"
 
@@ -90,6 +91,7 @@ Comando::Comando(Transacao& transacao, const QString& sql)
     mValores.resize(mNomesPosicionais.size());
     const QByteArray texto = posicional.sql.toUtf8();
     api::chama([&](Firebird::ThrowStatusWrapper* st) {
+        ++ContadorIdas().preparos;
         mComando = transacao.conexao().anexo()->prepare(
             st, transacao.handle(), static_cast<unsigned>(texto.size()), texto.constData(), 3,
             Firebird::IStatement::PREPARE_PREFETCH_METADATA);
@@ -292,6 +294,7 @@ void Comando::executa() {
     montaEntrada();
     api::chama([&](Firebird::ThrowStatusWrapper* st) {
         void* entrada = mEntrada->buffer.empty() ? nullptr : mEntrada->buffer.data();
+        ++ContadorIdas().execucoes;
         if (mSelect) {
             mCursor = mComando->openCursor(st, mTransacao.handle(), mEntrada->montada, entrada,
                                            mSaida, 0);
@@ -307,6 +310,7 @@ bool Comando::proxima() {
         return false;
     }
     const int r = api::chama(*mStatus, [&](Firebird::ThrowStatusWrapper* st) {
+        ++ContadorIdas().buscas;
         return mCursor->fetchNext(st, mBufferSaida.data());
     });
     if (r != Firebird::IStatus::RESULT_OK) {
@@ -413,6 +417,8 @@ QByteArray Comando::leBlob(ISC_QUAD id) const {
 
 void ExecutaTexto(Transacao& transacao, const QString& sql) {
     const QByteArray texto = sql.toUtf8();
+    // The engine prepares and runs it in one call: one execution.
+    ++ContadorIdas().execucoes;
     api::chama([&](Firebird::ThrowStatusWrapper* st) {
         transacao.conexao().anexo()->execute(st, transacao.handle(),
                                              static_cast<unsigned>(texto.size()), texto.constData(),

@@ -10,6 +10,7 @@
 #include "tests/apoio/uBancoTeste.h"
 #include "tests/ui/uRoteiroDialogos.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,14 +97,17 @@ TEST_F(Login, NomeEmQualquerCaixaSenhaExata) {
         const char* usuario;
         const char* senha;
         bool entra;
-        int perfil;
+        int perfil; // the session's profile and type when it enters
+        int tipo;
     };
     const Caso casos[]{
-        {"ADMIN", "Abc1", true, 4},  {"admin", "Abc1", true, 4},  {"aDmIn", "Abc1", true, 4},
-        {"maria", "xyz", true, 0},   {"MARIA", "xyz", true, 0},   {"admin", "abc1", false, 0},
-        {"admin", "ABC1", false, 0}, {"admin", "Abc", false, 0},  {"admin", "Abc1 ", false, 0},
-        {"admin", "", false, 0},     {"admn", "Abc1", false, 0},  {"maria", "Abc1", false, 0},
-        {"", "", false, 0},          {"admin'--", "x", false, 0},
+        {"ADMIN", "Abc1", true, 4, 2},   {"admin", "Abc1", true, 4, 2},
+        {"aDmIn", "Abc1", true, 4, 2},   {"maria", "xyz", true, 0, 0},
+        {"MARIA", "xyz", true, 0, 0},    {"admin", "abc1", false, 0, 0},
+        {"admin", "ABC1", false, 0, 0},  {"admin", "Abc", false, 0, 0},
+        {"admin", "Abc1 ", false, 0, 0}, {"admin", "", false, 0, 0},
+        {"admn", "Abc1", false, 0, 0},   {"maria", "Abc1", false, 0, 0},
+        {"", "", false, 0, 0},           {"admin'--", "x", false, 0, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.usuario) + " / " + c.senha);
@@ -117,7 +121,7 @@ TEST_F(Login, NomeEmQualquerCaixaSenhaExata) {
         if (c.entra) {
             EXPECT_EQ(janela->result(), QDialog::Accepted);
             EXPECT_EQ(gIDPerfil, c.perfil);
-            EXPECT_EQ(gTipoUsuario, c.perfil == 4 ? 2 : 0);
+            EXPECT_EQ(gTipoUsuario, c.tipo);
         } else {
             EXPECT_EQ(gIDPerfil, -1);
             EXPECT_EQ(QApplication::focusWidget(), janela->EdtUsuario);

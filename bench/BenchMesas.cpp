@@ -1,0 +1,547 @@
+// The table board's refresh and table selection, through the board logic and as bare statements.
+#include "data/uDmTrevalo.h"
+#include "lib/uLibrary.h"
+#include "lib/uMensagens.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbConexao.h"
+#include "platform/fb/FbContador.h"
+#include "platform/fb/FbTransacao.h"
+#include "tables/uQuadroMesas.h"
+#include "tests/apoio/uBancoTeste.h"
+#include "ui/uDialogos.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <ibase.h>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kItensPorConta = 10;
+constexpr int kBotaoSelecionado = 5; // the button pressed before the refresh is timed
+
+struct Produto {
+    int id;
+    const char* descricao;
+    double preco;
+};
+
+constexpr std::array<Produto, kItensPorConta> kCardapio{{
+    {101, "Chope claro 300 ml", 9.90},
+    {102, "Cerveja garrafa 600 ml", 14.50},
+    {103, "Caipirinha de limão", 18.00},
+    {104, "Água mineral sem gás", 5.00},
+    {105, "Refrigerante lata", 6.50},
+    {106, "Porção de calabresa acebolada", 38.90},
+    {107, "Bolinho de bacalhau (6 un.)", 42.00},
+    {108, "Pastel de carne", 8.50},
+    {109, "Picanha na chapa para dois", 119.90},
+    {110, "Pudim de leite condensado", 12.00},
+}};
+
+// Item k (0 to 9) of account `conta` (1 to N).
+int idItem(int conta, int k) {
+    return (conta - 1) * kItensPorConta + k + 1;
+}
+const Produto& produtoDoItem(int conta, int k) {
+    return kCardapio[static_cast<size_t>((conta + k) % kItensPorConta)];
+}
+double quantidadeDoItem(int k) {
+    return 1 + k % 3;
+}
+
+// What the dialogs and the error reporter were asked to show: a benchmark that sees any stops.
+QStringList gAvisos;
+
+// A fresh database with N registered tables, each with an open account of ten items (every fifth
+// account has its last item cancelled), the data module and the board over it, the board opened
+// and refreshed once, and a button pressed.
+class Ambiente {
+public:
+    explicit Ambiente(int contas)
+        : mContas(contas) {
+        fb::Transacao t(banco.conexao());
+        fb::Comando mesa(t, "insert into mesas (id, numero_mesa, descricao) "
+                            "values (:id, :numero, 'SALAO')");
+        fb::Comando conta(t, "insert into mesas_abertas (id, id_mesa, numero_mesa, status, valor, "
+                             "data, hora) values (:id, :id, :numero, 0, 0, '2024-03-01', "
+                             "'1899-12-30 20:15:00')");
+        fb::Comando item(t, "insert into mesas_itens (id, id_mesa, id_produto, quant, preco_unit, "
+                            "preco_total, cancelado, descricao) values (:id, :conta, :produto, "
+                            ":quant, :unit, :total, :cancelado, :descricao)");
+        for (int c = 1; c <= contas; ++c) {
+            for (fb::Comando* cmd : {&mesa, &conta}) {
+                cmd->define("id", c);
+                cmd->define("numero", QString::number(c));
+                cmd->executa();
+            }
+            for (int k = 0; k < kItensPorConta; ++k) {
+                const Produto& p = produtoDoItem(c, k);
+                item.define("id", idItem(c, k));
+                item.define("conta", c);
+                item.define("produto", p.id);
+                item.define("quant", quantidadeDoItem(k));
+                item.define("unit", p.preco);
+                item.define("total", p.preco * quantidadeDoItem(k));
+                const bool cancelado = c % 5 == 0 && k == kItensPorConta - 1;
+                item.define("cancelado", cancelado ? QStringLiteral("S") : QStringLiteral("N"));
+                item.define("descricao", QString::fromUtf8(p.descricao));
+                item.executa();
+            }
+        }
+        t.commit();
+        ativa();
+        trevalo.Dados_Mesa();
+        trevalo.Dados_MesasAbertas();
+        quadro.PreencheMesas();
+        quadro.AtualizaValoresMesas();
+        quadro.SelecionaMesa(quadro.botoes()[kBotaoSelecionado].caption);
+    }
+
+    // Makes this database the session's and this data module the program's.
+    void ativa() {
+        gConexao = &banco.conexao();
+        DmTrevalo = &trevalo;
+    }
+    int contas() const { return mContas; }
+
+    // Flips the price of the first item of three accounts, so the next refresh writes three
+    // totals; each round writes values the rows do not hold.
+    void mudaPrecos() {
+        ++mRodada;
+        fb::Transacao t(banco.conexao());
+        fb::Comando c(t, "update mesas_itens set preco_total = :total where id = :id");
+        for (const int conta : {1, mContas / 2, mContas}) {
+            c.define("id", idItem(conta, 0));
+            c.define("total", produtoDoItem(conta, 0).preco + mRodada % 2);
+            c.executa();
+        }
+        t.commit();
+    }
+
+    BancoTeste banco; // first: the data module's views are built on its connection
+    TDmTrevalo trevalo;
+    TQuadroMesas quadro;
+
+private:
+    int mContas;
+    int mRodada = 0;
+};
+
+// The setting for N accounts, built at its first use and kept for the run.
+Ambiente& ambiente(int contas) {
+    static std::map<int, std::unique_ptr<Ambiente>> ambientes;
+    if (ambientes.empty()) {
+        Dialogos::DefineRespondedor([](const Dialogos::Dialogo& d) {
+            gAvisos << d.texto;
+            return Dialogos::Resposta();
+        });
+        DefineExibidorMensagens([](const QString& texto) { gAvisos << texto; });
+    }
+    std::unique_ptr<Ambiente>& a = ambientes[contas];
+    if (!a) {
+        a = std::make_unique<Ambiente>(contas);
+    }
+    a->ativa();
+    return *a;
+}
+
+// The statement calls of the timed work, reported per iteration.
+class Idas {
+public:
+    void comeca() { mInicio = fb::ContadorIdas().leitura(); }
+    void termina() {
+        const fb::Idas agora = fb::ContadorIdas().leitura();
+        mSoma.preparos += agora.preparos - mInicio.preparos;
+        mSoma.execucoes += agora.execucoes - mInicio.execucoes;
+        mSoma.buscas += agora.buscas - mInicio.buscas;
+    }
+    fb::Idas& soma() { return mSoma; }
+
+private:
+    fb::Idas mInicio, mSoma;
+};
+
+void reportaIdas(benchmark::State& state, const fb::Idas& soma) {
+    const auto media = [](quint64 n) {
+        return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["preparos"] = media(soma.preparos);
+    state.counters["execucoes"] = media(soma.execucoes);
+    state.counters["buscas"] = media(soma.buscas);
+}
+
+// Stops the benchmark when a box was shown or the work did not reach its end; answers whether it
+// goes on.
+bool confere(benchmark::State& state, bool chegou, const char* erro) {
+    if (!gAvisos.isEmpty()) {
+        state.SkipWithError(gAvisos.join(QLatin1Char('\n')).toStdString().c_str());
+        gAvisos.clear();
+        return false;
+    }
+    if (!chegou) {
+        state.SkipWithError(erro);
+    }
+    return chegou;
+}
+
+// --- through the board logic
+
+// Timed: what "Atualiza Mesas" runs, without the window: the registered tables and the open
+// accounts read, the buttons filled, then AtualizaValoresMesas (accounts read again, totals and
+// statuses written by the database, buttons refilled, the pressed button's account made current).
+void BM_AtualizaMesas(benchmark::State& state) {
+    Ambiente& a = ambiente(static_cast<int>(state.range(0)));
+    Idas idas;
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.mudaPrecos();
+        idas.comeca();
+        state.ResumeTiming();
+        a.trevalo.Dados_Mesa();
+        a.trevalo.Dados_MesasAbertas();
+        a.quadro.PreencheMesas();
+        a.quadro.AtualizaValoresMesas();
+        state.PauseTiming();
+        idas.termina();
+        state.ResumeTiming();
+        if (!confere(state,
+                     a.trevalo.CdsMesasAbertas.inteiro("ID") == a.quadro.sIDMesa &&
+                         a.trevalo.CdsMesasItens.quantidade() == kItensPorConta,
+                     "o quadro não voltou à mesa selecionada")) {
+            break;
+        }
+    }
+    reportaIdas(state, idas.soma());
+}
+
+// Timed: a press on each of the 42 buttons in turn (the account located by its number, made
+// current, its items read).
+void BM_SelecionaMesa(benchmark::State& state) {
+    Ambiente& a = ambiente(static_cast<int>(state.range(0)));
+    Idas idas;
+    idas.comeca();
+    int botao = 0;
+    for (auto _ : state) {
+        const QString& caption = a.quadro.botoes()[botao].caption;
+        botao = (botao + 1) % TQuadroMesas::kBotoes;
+        a.quadro.SelecionaMesa(caption);
+        if (!confere(state,
+                     gMesaSelecionada == caption &&
+                         a.trevalo.CdsMesasItens.quantidade() == kItensPorConta,
+                     "a mesa não foi selecionada")) {
+            break;
+        }
+    }
+    idas.termina();
+    reportaIdas(state, idas.soma());
+}
+
+// --- the same statements through the client library only
+
+Firebird::IMaster* mestre() {
+    return Firebird::fb_get_master_interface();
+}
+
+// A transaction as fb::Transacao starts one.
+Firebird::ITransaction* iniciaTransacao(Firebird::ThrowStatusWrapper* st,
+                                        Firebird::IAttachment* anexo, int modo) {
+    Firebird::IXpbBuilder* tpb =
+        mestre()->getUtilInterface()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
+    for (const int tag : {modo, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait}) {
+        tpb->insertTag(st, tag);
+    }
+    tpb->insertInt(st, isc_tpb_lock_timeout, 1);
+    Firebird::ITransaction* t =
+        anexo->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
+    tpb->dispose();
+    return t;
+}
+
+using Parametro = std::variant<int, std::string>;
+using Valor = std::variant<std::monostate, ISC_INT64, double, std::string>;
+using Linha = std::vector<Valor>;
+
+// Runs statements as the layer does, decoding every column of every row, and counts the calls.
+class Bare {
+public:
+    Bare(Firebird::ThrowStatusWrapper* st, Firebird::IAttachment* anexo)
+        : mSt(st)
+        , mAnexo(anexo) {}
+
+    // One statement in a transaction of its own, committed after the read.
+    std::vector<Linha> consulta(const char* sql, const std::vector<Parametro>& parametros,
+                                int modo = isc_tpb_read, size_t maximo = SIZE_MAX) {
+        Firebird::ITransaction* t = iniciaTransacao(mSt, mAnexo, modo);
+        std::vector<Linha> linhas = roda(t, sql, parametros, maximo);
+        t->commit(mSt);
+        return linhas;
+    }
+
+    // Prepares, runs with the parameters, reads up to `maximo` rows and frees the statement.
+    std::vector<Linha> roda(Firebird::ITransaction* t, const char* sql,
+                            const std::vector<Parametro>& parametros, size_t maximo = SIZE_MAX) {
+        ++idas.preparos;
+        Firebird::IStatement* s =
+            mAnexo->prepare(mSt, t, 0, sql, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        Firebird::IMessageMetadata* entrada = s->getInputMetadata(mSt);
+        Firebird::IMessageMetadata* saida = s->getOutputMetadata(mSt);
+        std::vector<unsigned char> msgEntrada = monta(t, entrada, parametros);
+        std::vector<unsigned char> msg(saida->getMessageLength(mSt));
+        std::vector<Linha> linhas;
+        ++idas.execucoes;
+        const unsigned tipo = s->getType(mSt);
+        if (tipo == isc_info_sql_stmt_select) {
+            Firebird::IResultSet* cursor =
+                s->openCursor(mSt, t, entrada, msgEntrada.data(), saida, 0);
+            while (linhas.size() < maximo) {
+                ++idas.buscas;
+                if (cursor->fetchNext(mSt, msg.data()) != Firebird::IStatus::RESULT_OK) {
+                    break;
+                }
+                linhas.push_back(decodifica(saida, msg.data()));
+            }
+            cursor->close(mSt);
+        } else {
+            s->execute(mSt, t, entrada, msgEntrada.data(), nullptr, nullptr);
+        }
+        entrada->release();
+        saida->release();
+        s->free(mSt);
+        return linhas;
+    }
+
+    fb::Idas idas;
+
+private:
+    std::vector<unsigned char> monta(Firebird::ITransaction* t, Firebird::IMessageMetadata* m,
+                                     const std::vector<Parametro>& parametros) {
+        std::vector<unsigned char> msg(m->getMessageLength(mSt), 0);
+        for (unsigned i = 0; i < parametros.size(); ++i) {
+            unsigned char* p = msg.data() + m->getOffset(mSt, i);
+            const Parametro& v = parametros[i];
+            switch (m->getType(mSt, i) & ~1u) {
+            case SQL_LONG: {
+                const ISC_LONG n = std::get<int>(v);
+                std::memcpy(p, &n, sizeof n);
+                break;
+            }
+            case SQL_VARYING: {
+                const std::string& s = std::get<std::string>(v);
+                const auto n = static_cast<ISC_USHORT>(s.size());
+                std::memcpy(p, &n, sizeof n);
+                std::memcpy(p + sizeof n, s.data(), s.size());
+                break;
+            }
+            case SQL_BLOB: {
+                const std::string& s = std::get<std::string>(v);
+                ISC_QUAD id{};
+                Firebird::IBlob* blob = mAnexo->createBlob(mSt, t, &id, 0, nullptr);
+                blob->putSegment(mSt, static_cast<unsigned>(s.size()), s.data());
+                blob->close(mSt);
+                std::memcpy(p, &id, sizeof id);
+                break;
+            }
+            default:
+                throw std::runtime_error("tipo de parâmetro inesperado");
+            }
+        }
+        return msg;
+    }
+
+    Linha decodifica(Firebird::IMessageMetadata* m, const unsigned char* msg) const {
+        const unsigned n = m->getCount(mSt);
+        Linha linha(n);
+        for (unsigned i = 0; i < n; ++i) {
+            short nulo;
+            std::memcpy(&nulo, msg + m->getNullOffset(mSt, i), sizeof nulo);
+            if (nulo != 0) {
+                continue;
+            }
+            const unsigned char* p = msg + m->getOffset(mSt, i);
+            switch (m->getType(mSt, i) & ~1u) {
+            case SQL_LONG: {
+                ISC_LONG v;
+                std::memcpy(&v, p, sizeof v);
+                linha[i] = ISC_INT64{v};
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP v;
+                std::memcpy(&v, p, sizeof v);
+                linha[i] = ISC_INT64{v.timestamp_date} * 864000000 + v.timestamp_time;
+                break;
+            }
+            case SQL_DOUBLE: {
+                double v;
+                std::memcpy(&v, p, sizeof v);
+                linha[i] = v;
+                break;
+            }
+            case SQL_VARYING: {
+                ISC_USHORT tamanho;
+                std::memcpy(&tamanho, p, sizeof tamanho);
+                linha[i] = std::string(reinterpret_cast<const char*>(p) + sizeof tamanho, tamanho);
+                break;
+            }
+            case SQL_TEXT: {
+                std::string s(reinterpret_cast<const char*>(p), m->getLength(mSt, i));
+                s.erase(s.find_last_not_of(' ') + 1);
+                linha[i] = std::move(s);
+                break;
+            }
+            default:
+                throw std::runtime_error("tipo de coluna inesperado");
+            }
+        }
+        return linha;
+    }
+
+    Firebird::ThrowStatusWrapper* mSt;
+    Firebird::IAttachment* mAnexo;
+};
+
+// Runs a bare benchmark's body; an engine error ends it with the engine's text.
+template <class F> void protegido(benchmark::State& state, F&& corpo) {
+    Firebird::ThrowStatusWrapper st(mestre()->getStatus());
+    try {
+        corpo(&st);
+    } catch (const Firebird::FbException& e) {
+        char texto[1024];
+        mestre()->getUtilInterface()->formatStatus(texto, sizeof texto, e.getStatus());
+        state.SkipWithError(texto);
+    }
+    st.dispose();
+}
+
+constexpr const char* kLeMesas = "select * from mesas";
+constexpr const char* kLeContas = "select * from mesas_abertas where mesas_abertas.status = 0";
+constexpr const char* kLeItens = "select * from mesas_itens where mesas_itens.id_mesa = ?";
+constexpr const char* kLocalizaConta =
+    "select m.id from mesas_abertas m where m.numero_mesa = ? and m.status = 0";
+// The refresh's writes and read-back as GravaTotaisMesasAbertas sends them, parameters by position.
+const std::string kContasDaVisao =
+    "m.id between ? and ? and position(',' || m.id || ',' in cast(? as blob sub_type text)) > 0";
+const std::string kSomaItensVivos = "(select coalesce(sum(i.preco_total), 0) from mesas_itens i "
+                                    "where i.id_mesa = m.id and i.cancelado = 'N')";
+const std::string kFechaContasSemItens =
+    "update mesas_abertas m set m.status = 2 where " + kContasDaVisao +
+    " and m.status = 0 and not exists (select 1 from mesas_itens i where i.id_mesa = m.id)";
+const std::string kGravaTotais =
+    "update mesas_abertas m set m.valor = " + kSomaItensVivos + " where " + kContasDaVisao +
+    " and m.status = 0 and m.valor is distinct from " + kSomaItensVivos;
+const std::string kReleContas =
+    "select m.id, m.valor, m.status from mesas_abertas m where " + kContasDaVisao;
+
+int id(const Linha& l) {
+    return static_cast<int>(std::get<ISC_INT64>(l[0]));
+}
+
+// Timed: the statements BM_AtualizaMesas sends, in its order and transactions: registered
+// tables, open accounts, the first account's items twice, open accounts, its items, the two
+// writes and the read-back in one write transaction (the rows take the values read back), the
+// first account's items, the selected account's items.
+void BM_Bare_AtualizaMesas(benchmark::State& state) {
+    Ambiente& a = ambiente(static_cast<int>(state.range(0)));
+    const int selecionada = a.quadro.sIDMesa;
+    fb::Idas idas;
+    protegido(state, [&](Firebird::ThrowStatusWrapper* st) {
+        Bare bare(st, a.banco.conexao().anexo());
+        static double tt[12]={0}; int nit=0;
+ for (auto _ : state) { ++nit; int ix=0; auto T0=std::chrono::steady_clock::now(); auto lap=[&]{auto T1=std::chrono::steady_clock::now(); tt[ix++]+=std::chrono::duration<double,std::micro>(T1-T0).count(); T0=T1;};
+            state.PauseTiming();
+            a.mudaPrecos();
+            state.ResumeTiming();
+            const std::vector<Linha> mesas = bare.consulta(kLeMesas, {}); lap();
+            std::vector<Linha> contas = bare.consulta(kLeContas, {}); lap(); lap();
+            const int primeira = id(contas.front());
+            bare.consulta(kLeItens, {primeira});
+            bare.consulta(kLeItens, {primeira});
+            contas = bare.consulta(kLeContas, {});
+            bare.consulta(kLeItens, {primeira});
+            std::string lista = ",";
+            int menor = id(contas.front());
+            int maior = menor;
+            for (const Linha& l : contas) {
+                lista += std::to_string(id(l)) + ',';
+                menor = std::min(menor, id(l));
+                maior = std::max(maior, id(l));
+            }
+            const std::vector<Parametro> daVisao{menor, maior, lista};
+            Firebird::ITransaction* t =
+                iniciaTransacao(st, a.banco.conexao().anexo(), isc_tpb_write);
+            bare.roda(t, kFechaContasSemItens.c_str(), daVisao); lap();
+            bare.roda(t, kGravaTotais.c_str(), daVisao); lap();
+            std::unordered_map<int, Linha> gravadas;
+            for (Linha& l : bare.roda(t, kReleContas.c_str(), daVisao)) {
+                gravadas.emplace(id(l), std::move(l));
+            }
+            t->commit(st); lap();
+            for (Linha& l : contas) {
+                const Linha& g = gravadas.at(id(l));
+                l[4] = g[1]; // VALOR
+                l[6] = g[2]; // STATUS
+            }
+            bare.consulta(kLeItens, {primeira});
+            const std::vector<Linha> itens = bare.consulta(kLeItens, {selecionada}); lap();
+            benchmark::DoNotOptimize(mesas.data());
+            benchmark::DoNotOptimize(contas.data());
+            if (itens.size() != kItensPorConta) {
+                state.SkipWithError("a mesa selecionada não trouxe seus itens");
+                break;
+            }
+        }
+        idas = bare.idas; for(int k=0;k<12;++k) std::fprintf(stderr,"%d:%.0f ",k,tt[k]/nit); std::fprintf(stderr,"\n"); for(auto&x:tt)x=0;
+    });
+    reportaIdas(state, idas);
+}
+
+// Timed: the statements BM_SelecionaMesa sends for each button: the account by its number (a
+// write transaction, as ConsultaValor starts, one row read), the account found among the rows read
+// beforehand, its items.
+void BM_Bare_SelecionaMesa(benchmark::State& state) {
+    Ambiente& a = ambiente(static_cast<int>(state.range(0)));
+    fb::Idas idas;
+    protegido(state, [&](Firebird::ThrowStatusWrapper* st) {
+        Bare bare(st, a.banco.conexao().anexo());
+        const std::vector<Linha> contas = bare.consulta(kLeContas, {});
+        bare.idas = {};
+        int botao = 0;
+        for (auto _ : state) {
+            const std::string numero = a.quadro.botoes()[botao].caption.toStdString();
+            botao = (botao + 1) % TQuadroMesas::kBotoes;
+            const std::vector<Linha> achada =
+                bare.consulta(kLocalizaConta, {numero}, isc_tpb_write, 1);
+            const int conta = achada.empty() ? 0 : id(achada.front());
+            const auto linha = std::find_if(contas.begin(), contas.end(),
+                                            [&](const Linha& l) { return id(l) == conta; });
+            if (linha == contas.end() ||
+                bare.consulta(kLeItens, {conta}).size() != kItensPorConta) {
+                state.SkipWithError("a mesa não foi selecionada");
+                break;
+            }
+        }
+        idas = bare.idas;
+    });
+    reportaIdas(state, idas);
+}
+
+} // namespace
+
+BENCHMARK(BM_AtualizaMesas)->Arg(42)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bare_AtualizaMesas)->Arg(42)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SelecionaMesa)->Arg(42)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Bare_SelecionaMesa)->Arg(42)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -1,0 +1,17 @@
+// The process's count of statement calls that went to the engine.
+#include "platform/fb/FbContador.h"
+
+namespace fb {
+
+void Contador::zera() {
+    preparos = 0;
+    execucoes = 0;
+    buscas = 0;
+}
+
+Contador& ContadorIdas() {
+    static Contador contador;
+    return contador;
+}
+
+} // namespace fb

@@ -1,0 +1,29 @@
+#pragma once
+
+// How many statement calls went to the engine: prepares, executions and row fetches, apart.
+#include <QtGlobal>
+#include <atomic>
+
+namespace fb {
+
+// What the counter holds at one moment.
+struct Idas {
+    quint64 preparos = 0;
+    quint64 execucoes = 0; // a select's cursor opening included
+    quint64 buscas = 0;    // every fetch call, the one that finds no more rows included
+};
+
+class Contador {
+public:
+    std::atomic<quint64> preparos{0};
+    std::atomic<quint64> execucoes{0};
+    std::atomic<quint64> buscas{0};
+
+    Idas leitura() const { return {preparos.load(), execucoes.load(), buscas.load()}; }
+    void zera();
+};
+
+// The process's one counter, fed by fb::Comando.
+Contador& ContadorIdas();
+
+} // namespace fb
