@@ -24,8 +24,6 @@
 #include <string>
 #include <unordered_map>
 #include <variant>
-#include <chrono>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -460,13 +458,12 @@ void BM_Bare_AtualizaMesas(benchmark::State& state) {
     fb::Idas idas;
     protegido(state, [&](Firebird::ThrowStatusWrapper* st) {
         Bare bare(st, a.banco.conexao().anexo());
-        static double tt[12]={0}; int nit=0;
- for (auto _ : state) { ++nit; int ix=0; auto T0=std::chrono::steady_clock::now(); auto lap=[&]{auto T1=std::chrono::steady_clock::now(); tt[ix++]+=std::chrono::duration<double,std::micro>(T1-T0).count(); T0=T1;};
+        for (auto _ : state) {
             state.PauseTiming();
             a.mudaPrecos();
             state.ResumeTiming();
-            const std::vector<Linha> mesas = bare.consulta(kLeMesas, {}); lap();
-            std::vector<Linha> contas = bare.consulta(kLeContas, {}); lap(); lap();
+            const std::vector<Linha> mesas = bare.consulta(kLeMesas, {});
+            std::vector<Linha> contas = bare.consulta(kLeContas, {});
             const int primeira = id(contas.front());
             bare.consulta(kLeItens, {primeira});
             bare.consulta(kLeItens, {primeira});
@@ -483,20 +480,20 @@ void BM_Bare_AtualizaMesas(benchmark::State& state) {
             const std::vector<Parametro> daVisao{menor, maior, lista};
             Firebird::ITransaction* t =
                 iniciaTransacao(st, a.banco.conexao().anexo(), isc_tpb_write);
-            bare.roda(t, kFechaContasSemItens.c_str(), daVisao); lap();
-            bare.roda(t, kGravaTotais.c_str(), daVisao); lap();
+            bare.roda(t, kFechaContasSemItens.c_str(), daVisao);
+            bare.roda(t, kGravaTotais.c_str(), daVisao);
             std::unordered_map<int, Linha> gravadas;
             for (Linha& l : bare.roda(t, kReleContas.c_str(), daVisao)) {
                 gravadas.emplace(id(l), std::move(l));
             }
-            t->commit(st); lap();
+            t->commit(st);
             for (Linha& l : contas) {
                 const Linha& g = gravadas.at(id(l));
                 l[4] = g[1]; // VALOR
                 l[6] = g[2]; // STATUS
             }
             bare.consulta(kLeItens, {primeira});
-            const std::vector<Linha> itens = bare.consulta(kLeItens, {selecionada}); lap();
+            const std::vector<Linha> itens = bare.consulta(kLeItens, {selecionada});
             benchmark::DoNotOptimize(mesas.data());
             benchmark::DoNotOptimize(contas.data());
             if (itens.size() != kItensPorConta) {
@@ -504,7 +501,7 @@ void BM_Bare_AtualizaMesas(benchmark::State& state) {
                 break;
             }
         }
-        idas = bare.idas; for(int k=0;k<12;++k) std::fprintf(stderr,"%d:%.0f ",k,tt[k]/nit); std::fprintf(stderr,"\n"); for(auto&x:tt)x=0;
+        idas = bare.idas;
     });
     reportaIdas(state, idas);
 }
@@ -542,6 +539,6 @@ void BM_Bare_SelecionaMesa(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_AtualizaMesas)->Arg(42)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Bare_AtualizaMesas)->Arg(42)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bare_AtualizaMesas)->Arg(42)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SelecionaMesa)->Arg(42)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Bare_SelecionaMesa)->Arg(42)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();

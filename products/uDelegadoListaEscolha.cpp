@@ -21,7 +21,6 @@ void DelegadoListaEscolha::setEditorData(QWidget* editor, const QModelIndex& ind
 void DelegadoListaEscolha::setModelData(QWidget* editor, QAbstractItemModel* modelo,
                                         const QModelIndex& indice) const {
     const auto* lista = static_cast<const QComboBox*>(editor);
-    qWarning("setModelData %d %s", lista->currentIndex(), qPrintable(lista->currentText()));
     if (lista->currentIndex() >= 0) {
         modelo->setData(indice, lista->currentText(), Qt::EditRole);
     }

@@ -40,6 +40,8 @@ protected:
         }
         QTest::keyClicks(editor, texto);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The cell takes the text once the event loop runs, as it does between two keys.
+        QApplication::processEvents();
     }
     static void clicaCelula(DbGrid* grade, int linha, int coluna = 0) {
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},

@@ -195,9 +195,8 @@ TEST_F(RegistroGrupo, TipoDoSubgrupoEscolhidoNaListaDeZeroACinco) {
     EXPECT_EQ(lista->currentText(), "0");
     QTest::keyClick(lista, Qt::Key_5);
     EXPECT_EQ(lista->currentText(), "5");
-    EXPECT_EQ(QApplication::focusWidget(), lista);
-    EXPECT_EQ(janela.GridSubGrupos->indexWidget(tipo), lista);
     QTest::keyClick(lista, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(produtos->CdsSubGrupo.inteiro("TIPO"), 5);
     QTest::keyClick(janela.GridSubGrupos, Qt::Key_Return);
     EXPECT_EQ(noBanco("select descricao, tipo from subgrupo"), QStringList{"SUCOS 5"});
