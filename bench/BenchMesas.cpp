@@ -167,7 +167,7 @@ public:
         mSoma.execucoes += agora.execucoes - mInicio.execucoes;
         mSoma.buscas += agora.buscas - mInicio.buscas;
     }
-    fb::Idas& soma() { return mSoma; }
+    const fb::Idas& soma() const { return mSoma; }
 
 private:
     fb::Idas mInicio, mSoma;
@@ -539,6 +539,6 @@ void BM_Bare_SelecionaMesa(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_AtualizaMesas)->Arg(42)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Bare_AtualizaMesas)->Arg(42)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bare_AtualizaMesas)->Arg(42)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SelecionaMesa)->Arg(42)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Bare_SelecionaMesa)->Arg(42)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
