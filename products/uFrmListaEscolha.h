@@ -1,7 +1,6 @@
 #pragma once
 
-// A product list of its own (colours, sizes) shown in one grid, either to pick one row from it
-// or to type it in.
+// A product list (colours, sizes) in one grid: one row picked from it, or rows typed into it.
 #include "ui/uFrmPadrao.h"
 
 class DbGrid;

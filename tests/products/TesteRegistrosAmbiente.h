@@ -1,7 +1,6 @@
 #pragma once
 
-// The setting of the side-register window tests: the product modules over a fresh database, the
-// dialogs answered by a script, and short ways to write rows, drive grids and read the database.
+// The setting of the side-register window tests: product modules, scripted dialogs, grid helpers.
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbTransacao.h"
 #include "tests/products/uAmbienteProdutos.h"
@@ -47,9 +46,12 @@ protected:
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
                           grade->visualRect(grade->model()->index(linha, coluna)).center());
     }
+    // The events of a real double click: a click, then the double click and its release.
     static void duploCliqueCelula(DbGrid* grade, int linha, int coluna = 0) {
-        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {},
-                           grade->visualRect(grade->model()->index(linha, coluna)).center());
+        const QPoint ponto = grade->visualRect(grade->model()->index(linha, coluna)).center();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, ponto);
     }
     static QStringList titulos(const DbGrid* grade) {
         QStringList t;

@@ -1,0 +1,223 @@
+#include "products/uConsultaProdutos.h"
+
+#include "data/uDmTrevalo.h"
+#include "lib/uLibrary.h"
+#include "lib/uRotinas.h"
+#include "lib/uSessao.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/fb/FbErro.h"
+
+#include <cstdint>
+
+namespace {
+
+// Lines 6 to 10 of both statements: the stock row of the company, the group, colour and size.
+const QStringList kJuncoes = {
+    QStringLiteral("left outer join estoque on (estoque.idproduto = produtos.id and"),
+    QStringLiteral("                            estoque.idempresa = :pIDEmpresa)"),
+    QStringLiteral("left outer join grupo on produtos.grupo = grupo.id"),
+    QStringLiteral("left outer join produto_cores on produtos.id_cor = produto_cores.id"),
+    QStringLiteral("left outer join produto_tamanho on produtos.id_tamanho = produto_tamanho.id"),
+};
+
+const QString kLinha2 =
+    QStringLiteral("produtos.referencia,produtos.unidade,produtos.cst_interno,");
+const QString kLinha3 =
+    QStringLiteral("produtos.cfop_interno,estoque.quantidade,produtos.preco_venda,");
+const QString kLinha4 =
+    QStringLiteral("produtos.ippt,produtos.iat,produtos.ALIQUOTA_ICMS,produtos.id_cor,");
+
+QString condicaoPesquisa(int tipoPesq) {
+    switch (tipoPesq) {
+    case PesqCodigo:
+        return QStringLiteral("and produtos.id = :pID");
+    case PesqDescricao:
+        return QStringLiteral("and produtos.descricao like :pLoc");
+    case PesqReferencia:
+        return QStringLiteral("and produtos.referencia like :pLoc");
+    case PesqEAN:
+        return QStringLiteral("and produtos.ean13 = :pLoc");
+    default:
+        return {};
+    }
+}
+
+void acrescentaCondicao(QStringList& sql, int tipoPesq) {
+    const QString condicao = condicaoPesquisa(tipoPesq);
+    if (!condicao.isEmpty()) {
+        sql << condicao;
+    }
+}
+
+// The text as a whole number, read as the platform's conversion reads it.
+int converteInteiro(const QString& texto) {
+    if (!EhInteiro(texto)) {
+        throw fb::Erro(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+    }
+    QString t = texto.trimmed();
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    if (negativo || t.startsWith(QLatin1Char('+'))) {
+        t.remove(0, 1);
+    }
+    std::int64_t valor = 0;
+    if (t.startsWith(QLatin1Char('$'))) {
+        valor = static_cast<std::int32_t>(t.mid(1).toUInt(nullptr, 16));
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        valor = static_cast<std::int32_t>(t.mid(2).toUInt(nullptr, 16));
+    } else {
+        valor = t.toLongLong();
+    }
+    return static_cast<int>(negativo ? -valor : valor);
+}
+
+} // namespace
+
+QStringList SqlConsultaProdutos(int registraMesa, int tipoPesq) {
+    QStringList sql = {
+        QStringLiteral("select produtos.id,produtos.EAN13,produtos.descricao,"),
+        kLinha2,
+        kLinha3,
+        kLinha4,
+        QStringLiteral(
+            "produtos.id_tamanho,produto_cores.nome,produto_tamanho.metragem from produtos"),
+    };
+    sql << kJuncoes << QStringLiteral("where produtos.ativo = 'T'");
+    if (registraMesa == 1) {
+        sql << QStringLiteral(" and (produtos.tipoprod = 0 ")
+            << QStringLiteral("and produtos.item_a_compor = 'N')");
+    }
+    acrescentaCondicao(sql, tipoPesq);
+    sql << QStringLiteral("group by produtos.id,produtos.EAN13,produtos.descricao,") << kLinha2
+        << kLinha3 << kLinha4
+        << QStringLiteral("produtos.id_tamanho,produto_cores.nome,produto_tamanho.metragem")
+        << QStringLiteral(" order by produtos.descricao");
+    return sql;
+}
+
+QStringList SqlConsultaProdutosMultiplos(bool multiplo, int tipoPesq) {
+    QStringList sql = {
+        QStringLiteral("select 0 as selecionado, produtos.id,produtos.EAN13,produtos.descricao,"),
+        QStringLiteral(
+            "produtos.referencia,produtos.unidade,produtos.cst_interno, produtos.tipoprod,"),
+        kLinha3,
+        kLinha4,
+        QStringLiteral("produtos.id_tamanho,produto_cores.nome,produto_tamanho.metragem, "
+                       "produtos.grupo from produtos"),
+    };
+    sql << kJuncoes << QStringLiteral("where produtos.ativo = 'T'");
+    if (multiplo) {
+        sql << QStringLiteral(" and (produtos.tipoprod <> 0 or produtos.item_a_compor = 'S')");
+    }
+    acrescentaCondicao(sql, tipoPesq);
+    if (multiplo) {
+        sql << QStringLiteral(" order by produtos.grupo,") << QStringLiteral(" produtos.descricao");
+    } else {
+        sql << QStringLiteral(" order by produtos.descricao ");
+    }
+    return sql;
+}
+
+dataset::Parametros ParametrosConsultaProdutos(int tipoPesq, const QString& texto) {
+    dataset::Parametros parametros = {{QStringLiteral("pIDEmpresa"), gIDEmpresa}};
+    switch (tipoPesq) {
+    case PesqCodigo:
+        parametros.append({QStringLiteral("pID"), converteInteiro(texto)});
+        break;
+    case PesqDescricao:
+    case PesqReferencia:
+        parametros.append({QStringLiteral("pLoc"), QLatin1Char('%') + texto.toUpper() + '%'});
+        break;
+    case PesqEAN:
+        parametros.append({QStringLiteral("pLoc"), texto});
+        break;
+    default:
+        break;
+    }
+    return parametros;
+}
+
+void FormataConsultaProdutos(dataset::ClientDataSet& consulta) {
+    consulta.campo(QStringLiteral("PRECO_VENDA")).formatoExibicao = DmTrevalo->PAFECF.gMascaraDec;
+    consulta.campo(QStringLiteral("QUANTIDADE")).formatoExibicao =
+        QStringLiteral("###,###,###0.000");
+    consulta.campo(QStringLiteral("ALIQUOTA_ICMS")).formatoExibicao = QStringLiteral("###,###0.00");
+}
+
+namespace {
+
+QList<ColunaGrid> colunas(bool multiplo) {
+    QList<ColunaGrid> c = {{QStringLiteral("EAN13"), QStringLiteral("EAN"), 110},
+                           {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 300}};
+    if (multiplo) {
+        c.append({QStringLiteral("SELECIONADO"), QStringLiteral("Selecionado"), 80});
+    }
+    c.append({{QStringLiteral("NOME"), QStringLiteral("Cor"), 90},
+              {QStringLiteral("METRAGEM"), QStringLiteral("Tam."), 60},
+              {QStringLiteral("UNIDADE"), QStringLiteral("Unid."), 45},
+              {QStringLiteral("QUANTIDADE"), QStringLiteral("Estoque"), 80},
+              {QStringLiteral("PRECO_VENDA"), QStringLiteral("Preço Unit."), 80},
+              {QStringLiteral("CST_INTERNO"), QStringLiteral("CST"), 40},
+              {QStringLiteral("CFOP_INTERNO"), QStringLiteral("CFOP"), 45},
+              {QStringLiteral("ALIQUOTA_ICMS"), QStringLiteral("Aliq.ICMS"), 65},
+              {QStringLiteral("IPPT"), QStringLiteral("IPPT"), 40},
+              {QStringLiteral("IAT"), QStringLiteral("IAT"), 40},
+              {QStringLiteral("ID"), QStringLiteral("Cód.Interno"), 70},
+              {QStringLiteral("REFERENCIA"), QStringLiteral("Referência"), 100},
+              {QStringLiteral("ID_COR"), QStringLiteral("ID_COR")},
+              {QStringLiteral("ID_TAMANHO"), QStringLiteral("ID_TAMANHO")}});
+    return c;
+}
+
+} // namespace
+
+QList<ColunaGrid> ColunasConsultaProdutos() {
+    return colunas(false);
+}
+
+QList<ColunaGrid> ColunasConsultaProdutosMultiplos() {
+    return colunas(true);
+}
+
+QStringList ColunasOcultasConsultaProdutos(bool multiplo) {
+    QStringList ocultas = {QStringLiteral("ID_COR"), QStringLiteral("ID_TAMANHO")};
+    if (multiplo) {
+        ocultas << QStringLiteral("NOME") << QStringLiteral("METRAGEM");
+    }
+    return ocultas;
+}
+
+EstiloLinha EstiloLinhaConsultaProdutos(qsizetype registro, qsizetype atual, qsizetype total) {
+    // Records are numbered from 1: the first is odd.
+    EstiloLinha estilo;
+    estilo.fundo = registro % 2 == 0 ? QColor(192, 192, 192) : QColor(192, 220, 192);
+    if (total > 0) {
+        if (registro == atual) {
+            estilo.fundo = QColor(Qt::yellow);
+            estilo.texto = QColor(Qt::blue);
+            estilo.negrito = true;
+        } else {
+            estilo.texto = QColor(Qt::black);
+        }
+    }
+    return estilo;
+}
+
+bool VerificaProdutoGrade(int IDProduto, int IDCor, int IDTamanho) {
+    return ConsultaValor(QStringLiteral("select p.id from produtos p\n"
+                                        "where p.id = :pID\n"
+                                        "and p.id_cor = :pIDCor\n"
+                                        "and p.id_tamanho = :pIDTamanho"),
+                         {{QStringLiteral("pID"), IDProduto},
+                          {QStringLiteral("pIDCor"), IDCor},
+                          {QStringLiteral("pIDTamanho"), IDTamanho}})
+        .isValid();
+}
+
+int ClonarProdutoCodTamanho(int IDProduto, int IDCor, int IDTamanho) {
+    return ConsultaValor(QStringLiteral("select * from proc_clonar_produto (\n"
+                                        "    :pID,:pIDCor,:pIDTamanho)"),
+                         {{QStringLiteral("pID"), IDProduto},
+                          {QStringLiteral("pIDCor"), IDCor},
+                          {QStringLiteral("pIDTamanho"), IDTamanho}})
+        .toInt();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The logic of the product lookups: their statements and parameters, result formats, grid
+// columns, row colours, and the two short queries of the clone.
+#include "platform/dataset/Provider.h"
+#include "ui/dados/uModeloDataSet.h"
+
+#include <QStringList>
+
+namespace dataset {
+class ClientDataSet;
+}
+
+// Search types: positions in the search-type list.
+enum TipoPesquisaProduto { PesqCodigo = 0, PesqDescricao = 1, PesqReferencia = 2, PesqEAN = 3 };
+
+// The single lookup's statement; registraMesa 1 leaves out composite products and composition
+// items.
+QStringList SqlConsultaProdutos(int registraMesa, int tipoPesq);
+// The multi-select lookup's statement; multiplo lists only composite products and additions.
+QStringList SqlConsultaProdutosMultiplos(bool multiplo, int tipoPesq);
+
+// The search's parameters: the company, and the text as the search type reads it. A code that is
+// not a whole number raises the platform's conversion message.
+dataset::Parametros ParametrosConsultaProdutos(int tipoPesq, const QString& texto);
+
+// Display formats of the result: money, stock quantity, ICMS rate.
+void FormataConsultaProdutos(dataset::ClientDataSet& consulta);
+
+// Grid columns: the single lookup's, and the multi-select one's with its selection column.
+QList<ColunaGrid> ColunasConsultaProdutos();
+QList<ColunaGrid> ColunasConsultaProdutosMultiplos();
+// The columns of a list that are present but hidden.
+QStringList ColunasOcultasConsultaProdutos(bool multiplo);
+
+// How a row is painted: odd records silver, even ones money green; with rows, the current one
+// yellow with blue bold text and the others black.
+EstiloLinha EstiloLinhaConsultaProdutos(qsizetype registro, qsizetype atual, qsizetype total);
+
+// Whether the product itself already has that colour and that size.
+bool VerificaProdutoGrade(int IDProduto, int IDCor, int IDTamanho);
+// Copies the product into the colour and size (0: none); the new code, 0 or less on failure.
+int ClonarProdutoCodTamanho(int IDProduto, int IDCor, int IDTamanho);

@@ -1,0 +1,176 @@
+#include "products/uFrmProdutos.h"
+
+#include "data/uDmProdutos.h"
+#include "data/uDmTrevalo.h"
+#include "lib/uLibrary.h"
+#include "products/uConsultaProdutos.h"
+#include "products/uFrmEstoqueLojas.h"
+#include "products/uFrmProdutoCores.h"
+#include "products/uFrmProdutoTamanho.h"
+#include "ui/dados/uDbGrid.h"
+#include "ui/uDialogos.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+
+namespace {
+
+// Turns the letters typed into the search text to upper case.
+class Maiusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int& /*posicao*/) const override {
+        texto = texto.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+TFrmProdutos::TFrmProdutos(QWidget* parent)
+    : TFrmConsPadrao(parent) {
+    setWindowTitle(QStringLiteral("Consulta de Produtos"));
+    EdtLocalizar->setValidator(new Maiusculas(EdtLocalizar));
+
+    BtnEstoqueLojas = new QPushButton(QStringLiteral("Estoque Lojas"), this);
+    BtnClonarProduto = new QPushButton(QStringLiteral("Clonar Produto"), this);
+    int posicao = LayoutBotoes->indexOf(BtnImprimir);
+    for (QPushButton* botao : {BtnEstoqueLojas, BtnClonarProduto}) {
+        botao->setAutoDefault(false);
+        LayoutBotoes->insertWidget(++posicao, botao);
+    }
+    BtnClonarProduto->setVisible(DmTrevalo->sClonarProdutos == QLatin1String("S"));
+    connect(BtnEstoqueLojas, &QPushButton::clicked, this,
+            [this] { Dialogos::Executa([this] { estoqueLojas(); }); });
+    connect(BtnClonarProduto, &QPushButton::clicked, this,
+            [this] { Dialogos::Executa([this] { clonarProduto(); }); });
+
+    QFont negrito = GridDados->horizontalHeader()->font();
+    negrito.setBold(true);
+    GridDados->horizontalHeader()->setFont(negrito);
+    GridDados->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    DefineColunas(ColunasConsultaProdutos(), ColunasOcultasConsultaProdutos(false));
+    GridDados->modelo().estiloLinha = [this](qsizetype registro) {
+        return EstiloLinhaConsultaProdutos(registro, CdsConsulta.registroAtual(),
+                                           CdsConsulta.quantidade());
+    };
+    connect(GridDados, &DbGrid::enterPressionado, this,
+            [this] { Dialogos::Executa([this] { EnterNaGrade(); }); });
+    connect(GridDados, &DbGrid::doubleClicked, this,
+            [this] { Dialogos::Executa([this] { DuploClique(); }); });
+}
+
+void TFrmProdutos::DefineColunas(const QList<ColunaGrid>& colunas, const QStringList& ocultas) {
+    GridDados->defineColunas(colunas);
+    mOcultas = ocultas;
+}
+
+void TFrmProdutos::FormShow() {
+    TFrmConsPadrao::FormShow();
+    EdtLocalizar->setFocus();
+    mMostrando = true;
+    Dialogos::Executa([this] { Localizar(); });
+    mMostrando = false;
+}
+
+void TFrmProdutos::ActLocalizarExecute() {
+    Localizar();
+}
+
+void TFrmProdutos::Localizar() {
+    CdsConsulta.fecha();
+    CdsConsulta.limpaParametros();
+    QryConsulta.defineSql({});
+    const int tipo = CbxTipoPesq->currentIndex();
+    QryConsulta.defineSql(SqlConsultaProdutos(registraMesa, tipo));
+    CdsConsulta.atualizaParametros();
+    for (const auto& [nome, valor] : ParametrosConsultaProdutos(tipo, EdtLocalizar->text())) {
+        CdsConsulta.defineParametro(nome, valor);
+    }
+    CdsConsulta.abre();
+    MostraResultado();
+    if (isFood) {
+        CbxTipoPesq->setCurrentIndex(PesqCodigo);
+        GridDados->setFocus();
+        DuploClique();
+        EdtLocalizar->setFocus();
+    }
+}
+
+void TFrmProdutos::MostraResultado() {
+    FormataConsultaProdutos(CdsConsulta);
+    for (int coluna = 0; coluna < GridDados->modelo().columnCount(); ++coluna) {
+        const dataset::DefCampo* campo = GridDados->modelo().campoDaColuna(coluna);
+        GridDados->setColumnHidden(coluna, campo != nullptr && mOcultas.contains(campo->nome));
+    }
+    GridDados->setFocus();
+}
+
+void TFrmProdutos::EnterNaGrade() {
+    DuploClique();
+}
+
+void TFrmProdutos::DuploClique() {
+    if (CdsConsulta.vazio()) {
+        return;
+    }
+    if (sApenasConsulta) {
+        sIDProd = IDAtual();
+        FechaJanela();
+    } else {
+        ActAlterarExecute();
+    }
+}
+
+void TFrmProdutos::FechaJanela() {
+    if (!mMostrando) {
+        close();
+    }
+}
+
+int TFrmProdutos::IDAtual() const {
+    return CdsConsulta.ativo() && !CdsConsulta.vazio() ? CdsConsulta.inteiro(QStringLiteral("ID"))
+                                                       : 0;
+}
+
+void TFrmProdutos::ActExcluirExecute() {
+    if (IDAtual() == 0 || !DmProdutos->Dados_Produto(IDAtual()) ||
+        !ConfirmaMensagem(QStringLiteral("Confirma a exclusão do produto selecionado?"))) {
+        return;
+    }
+    DmProdutos->CdsProdutos.exclui();
+    GravaAlteracoes(DmProdutos->CdsProdutos);
+    Localizar();
+}
+
+void TFrmProdutos::estoqueLojas() {
+    TFrmEstoqueLoja janela(this);
+    janela.sIDProduto = IDAtual();
+    janela.exec();
+}
+
+void TFrmProdutos::clonarProduto() {
+    const int origem = IDAtual();
+    if (origem == 0) {
+        return;
+    }
+    TFrmProdutoCores cores(this);
+    cores.sApenasConsulta = true;
+    cores.exec();
+    TFrmProdutoTamanho tamanhos(this);
+    tamanhos.sApenasConsulta = true;
+    tamanhos.exec();
+    if (VerificaProdutoGrade(origem, cores.sIDCor, tamanhos.sIDTamanho)) {
+        return;
+    }
+    const int novo = ClonarProdutoCodTamanho(origem, cores.sIDCor, tamanhos.sIDTamanho);
+    if (novo > 0) {
+        DmProdutos->Dados_Produto(novo);
+    } else {
+        Dialogos::MostraAviso(QStringLiteral("Erro ao clonar o produto. Verifique!!!"));
+    }
+}
