@@ -2,6 +2,7 @@
 
 #include "data/uDmProdutos.h"
 #include "data/uDmTrevalo.h"
+#include "ui/dados/uCampoRotulado.h"
 #include "ui/dados/uDbEdit.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/dados/uDbLookupCombo.h"
@@ -12,7 +13,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QTabWidget>
 
 namespace {
@@ -53,13 +53,7 @@ QWidget* TFrmCadProdFornecedor::criaAbaCadastrar() {
     auto* aba = new QWidget(this);
     auto* campos = new QGridLayout(aba);
     const auto edita = [&](const QString& campo, const QString& rotulo, int largura, int linha) {
-        auto* edit = new DbEdit(aba);
-        edit->setObjectName(QStringLiteral("Edt") + campo);
-        edit->defineCampo(DataWork, campo);
-        edit->setFixedWidth(largura);
-        campos->addWidget(new QLabel(rotulo, aba), linha * 2, 0);
-        campos->addWidget(edit, linha * 2 + 1, 0, Qt::AlignLeft);
-        return edit;
+        return CampoRotulado(campos, DataWork, campo, rotulo, largura, linha);
     };
     edita(QStringLiteral("ID"), QStringLiteral("ID"), 80, 0)->setEnabled(false);
     edita(QStringLiteral("IDPRODUTO"), QStringLiteral("Cód. Produto"), 80, 1)->setEnabled(false);

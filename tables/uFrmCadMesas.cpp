@@ -1,6 +1,7 @@
 #include "tables/uFrmCadMesas.h"
 
 #include "data/uDmTrevalo.h"
+#include "ui/dados/uCampoRotulado.h"
 #include "ui/dados/uDbEdit.h"
 #include "ui/dados/uDbNavegador.h"
 #include "ui/dados/uFonteDados.h"
@@ -9,28 +10,23 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 
 TFrmCadMesas::TFrmCadMesas(QWidget* parent)
     : TFrmCadPadrao(parent) {
     setWindowTitle(QStringLiteral("Cadastro de Mesas"));
     setFixedSize(487, 211);
 
-    auto* campos = new QGridLayout;
+    auto* painel = new QWidget(this);
+    auto* campos = new QGridLayout(painel);
+    campos->setContentsMargins(0, 0, 0, 0);
     const auto edita = [&](const QString& campo, int largura, int linha) {
-        auto* edit = new DbEdit(this);
-        edit->setObjectName(QStringLiteral("Edt") + campo);
-        edit->defineCampo(DataWork, campo);
-        edit->setFixedWidth(largura);
-        campos->addWidget(new QLabel(campo, this), linha * 2, 0);
-        campos->addWidget(edit, linha * 2 + 1, 0, Qt::AlignLeft);
-        return edit;
+        return CampoRotulado(campos, DataWork, campo, campo, largura, linha);
     };
     // The identifier is never typed: it comes from the generator when a table is added.
     edita(QStringLiteral("ID"), 49, 0)->setEnabled(false);
     edita(QStringLiteral("NUMERO_MESA"), 185, 1)->setMaxLength(20);
     edita(QStringLiteral("DESCRICAO"), 300, 2)->setMaxLength(50);
-    auto* navegador = new DbNavegador(this);
+    auto* navegador = new DbNavegador(painel);
     navegador->defineFonte(DataWork);
     campos->addWidget(navegador, 6, 0, Qt::AlignLeft);
     campos->setRowStretch(7, 1);
@@ -38,7 +34,7 @@ TFrmCadMesas::TFrmCadMesas(QWidget* parent)
     mFrame = new TFrameBotaoVertical(this);
     mFrame->ligaAcoes(acoes());
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(campos, 1);
+    layout->addWidget(painel, 1);
     layout->addWidget(mFrame);
 }
 
