@@ -81,17 +81,21 @@ void TFrmProdutos::ActLocalizarExecute() {
     Localizar();
 }
 
-void TFrmProdutos::Localizar() {
+void TFrmProdutos::AbreConsulta(const std::function<QStringList(int tipo)>& sql) {
     CdsConsulta.fecha();
     CdsConsulta.limpaParametros();
     QryConsulta.defineSql({});
     const int tipo = CbxTipoPesq->currentIndex();
-    QryConsulta.defineSql(SqlConsultaProdutos(registraMesa, tipo));
+    QryConsulta.defineSql(sql(tipo));
     CdsConsulta.atualizaParametros();
     for (const auto& [nome, valor] : ParametrosConsultaProdutos(tipo, EdtLocalizar->text())) {
         CdsConsulta.defineParametro(nome, valor);
     }
     CdsConsulta.abre();
+}
+
+void TFrmProdutos::Localizar() {
+    AbreConsulta([this](int tipo) { return SqlConsultaProdutos(registraMesa, tipo); });
     MostraResultado();
     if (isFood) {
         CbxTipoPesq->setCurrentIndex(PesqCodigo);

@@ -5,6 +5,8 @@
 #include "ui/dados/uModeloDataSet.h"
 #include "ui/uFrmConsPadrao.h"
 
+#include <functional>
+
 class TFrmProdutos : public TFrmConsPadrao {
     Q_OBJECT
 public:
@@ -31,6 +33,9 @@ protected:
     // Enter in the grid, and what a double click does.
     virtual void EnterNaGrade();
     virtual void DuploClique();
+    // Closes the result, writes the statement for the chosen search type with its parameters
+    // from the search text, and opens it.
+    void AbreConsulta(const std::function<QStringList(int tipo)>& sql);
     // The grid's columns, and those present but hidden.
     void DefineColunas(const QList<ColunaGrid>& colunas, const QStringList& ocultas);
     // After the result opened: its formats and hidden columns, and the focus in the grid.

@@ -52,16 +52,7 @@ void TFrmProdutos_Multiplos::Localizar() {
         multiplo =
             Dialogos::Confirma(QStringLiteral("É venda de produto com ADICIONAIS (composto)?"));
     }
-    CdsConsulta.fecha();
-    CdsConsulta.limpaParametros();
-    QryConsulta.defineSql({});
-    const int tipo = CbxTipoPesq->currentIndex();
-    QryConsulta.defineSql(SqlConsultaProdutosMultiplos(multiplo, tipo));
-    CdsConsulta.atualizaParametros();
-    for (const auto& [nome, valor] : ParametrosConsultaProdutos(tipo, EdtLocalizar->text())) {
-        CdsConsulta.defineParametro(nome, valor);
-    }
-    CdsConsulta.abre();
+    AbreConsulta([this](int tipo) { return SqlConsultaProdutosMultiplos(multiplo, tipo); });
     CdsConsulta.ultimo();
     CdsConsulta.primeiro();
     MostraResultado();

@@ -6,6 +6,7 @@
 #include "ui/uFrmConsPadrao.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
@@ -41,6 +42,7 @@ protected:
     // Types the text into the search of that type and presses "Localizar".
     static void pesquisa(TFrmConsPadrao& janela, int tipo, const QString& texto) {
         janela.CbxTipoPesq->setCurrentIndex(tipo);
+        janela.EdtLocalizar->clear();
         digita(janela.EdtLocalizar, texto);
         QTest::mouseClick(janela.SbLocalizar, Qt::LeftButton);
     }
