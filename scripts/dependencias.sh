@@ -6,7 +6,7 @@ pacotes=(
     cmake ninja-build g++ ccache clang-format pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
-    libcups2-dev cups cups-client
+    libcups2-dev cups cups-daemon cups-client
     googletest libgtest-dev libbenchmark-dev
 )
 

@@ -4,6 +4,8 @@
 #include "data/uSessaoEmpresa.h"
 #include "lib/uPastas.h"
 #include "platform/ini/uArquivoIni.h"
+#include "platform/print/uImpressaoBruta.h"
+#include "tables/uComposicaoConta.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/dados/uDbLookupCombo.h"
 #include "ui/dados/uFonteDados.h"
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextCursor>
 
 namespace {
 
@@ -48,6 +51,11 @@ void defineCorTexto(QWidget* w, QPalette::ColorRole papel, const QColor& cor) {
     w->setPalette(p);
 }
 
+OpcoesConta opcoesDoPainel(const QCheckBox* unitario, const QCheckBox* subtotal,
+                           const QCheckBox* totalGeral) {
+    return {unitario->isChecked(), subtotal->isChecked(), totalGeral->isChecked()};
+}
+
 } // namespace
 
 TFrmMovMesas::TFrmMovMesas(QWidget* parent)
@@ -63,6 +71,7 @@ TFrmMovMesas::TFrmMovMesas(QWidget* parent)
     criaItensDaMesa();
     criaMenuItens();
     criaBarraAcoes();
+    ligaPainelConta();
     connect(&mQuadro, &TQuadroMesas::alterado, this, [this] { mostraQuadro(); });
     FormCreate();
 }
@@ -266,5 +275,77 @@ void TFrmMovMesas::mostraQuadro() {
     }
     for (int p = 0; p < 2; ++p) {
         StatusBar1Panels[p]->setText(mQuadro.painel(p));
+    }
+}
+
+void TFrmMovMesas::ligaPainelConta() {
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { maiusculasNaConta(); });
+    const auto liga = [this](auto* origem, auto sinal, void (TFrmMovMesas::*handler)()) {
+        connect(origem, sinal, this,
+                [this, handler] { Dialogos::Executa([this, handler] { (this->*handler)(); }); });
+    };
+    liga(ImprimeItem1, &QAction::triggered, &TFrmMovMesas::ImprimeItem1Click);
+    liga(ImprAdicionaritem1, &QAction::triggered, &TFrmMovMesas::ImprAdicionaritem1Click);
+    liga(AdicionaTodos1, &QAction::triggered, &TFrmMovMesas::AdicionaTodos1Click);
+    liga(Imprime1, &QAction::triggered, &TFrmMovMesas::BitBtn2Click);
+    liga(BitBtn2, &QPushButton::clicked, &TFrmMovMesas::BitBtn2Click);
+}
+
+void TFrmMovMesas::maiusculasNaConta() {
+    const QString texto = Memo1->toPlainText();
+    QString maiusculas = texto;
+    for (QChar& c : maiusculas) {
+        c = c.toUpper();
+    }
+    if (maiusculas == texto) {
+        return;
+    }
+    QTextCursor cursor = Memo1->textCursor();
+    const int posicao = cursor.position();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(maiusculas);
+    cursor.setPosition(posicao);
+    Memo1->setTextCursor(cursor);
+}
+
+QString TFrmMovMesas::textoConta() const {
+    return Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void TFrmMovMesas::defineTextoConta(const QString& texto) {
+    Memo1->setPlainText(QString(texto).remove(QLatin1Char('\r')));
+}
+
+void TFrmMovMesas::ImprimeItem1Click() {
+    if (const auto texto =
+            ComposicaoTicketItem(opcoesDoPainel(CheckUnitario, CheckSubtotal, CheckTotalGeral))) {
+        defineTextoConta(*texto);
+    }
+}
+
+void TFrmMovMesas::ImprAdicionaritem1Click() {
+    if (const auto texto =
+            ComposicaoContaItem(opcoesDoPainel(CheckUnitario, CheckSubtotal, CheckTotalGeral))) {
+        defineTextoConta(*texto);
+    }
+}
+
+void TFrmMovMesas::AdicionaTodos1Click() {
+    defineTextoConta(
+        ComposicaoContaMesa(textoConta(), sIDMesa, DmTrevalo->PAFECF.gAgrupaVenda,
+                            opcoesDoPainel(CheckUnitario, CheckSubtotal, CheckTotalGeral)));
+}
+
+void TFrmMovMesas::BitBtn2Click() {
+    if (!ExisteImpressora(gImpressoraCupom)) {
+        Dialogos::MostraAviso(
+            QStringLiteral("Impressora não encontrada. Defina em Configurações de cupom"));
+        return;
+    }
+    const QString motivo = ImprimeBruto(gImpressoraCupom, DadosImpressaoConta(textoConta()),
+                                        QStringLiteral("Conta da mesa ") + gMesaSelecionada);
+    if (!motivo.isEmpty()) {
+        Dialogos::MostraErro(QStringLiteral("A impressora \"%1\" não aceitou a conta: %2")
+                                 .arg(gImpressoraCupom.trimmed(), motivo));
     }
 }

@@ -94,4 +94,16 @@ private:
     void ActEncerrarExecute();
     // Shows the buttons and the status panels as the board's logic holds them.
     void mostraQuadro();
+
+    // --- the bill pane
+    void ligaPainelConta();
+    // Every character put into the bill text is held in capitals.
+    void maiusculasNaConta();
+    // The bill text with CR LF line breaks, and back.
+    QString textoConta() const;
+    void defineTextoConta(const QString& texto);
+    void ImprimeItem1Click();
+    void ImprAdicionaritem1Click();
+    void AdicionaTodos1Click();
+    void BitBtn2Click();
 };

@@ -445,10 +445,7 @@ TEST_F(FrmMovMesas, AcoesDeOutrasEtapasEstaoPresentesENaoFazemNada) {
     for (const char* acao : {"Abrir Mesas", "Vender Item", "Tranferir Item"}) {
         clicaAcao(acao);
     }
-    for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F7}) {
-        QTest::keyClick(janela.get(), k);
-    }
-    clica(janela->BitBtn2);
+    QTest::keyClick(janela.get(), Qt::Key_F7);
     EXPECT_TRUE(roteiro.textos().isEmpty());
     EXPECT_TRUE(janela->isVisible());
     EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 0);

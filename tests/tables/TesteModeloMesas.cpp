@@ -187,6 +187,7 @@ TEST_F(ModeloMesas, TransferidaDizDeQualMesaOItemVeio) {
     ClientDataSet& itens = trevalo.CdsMesasItens;
     ASSERT_TRUE(trevalo.Dados_MesasItens(idConta));
     ASSERT_EQ(itens.quantidade(), casos.size());
+    itens.ordenaPor("ID"); // the cases in the order their items were made; updates may move rows
     for (qsizetype i = 0; i < casos.size(); ++i) {
         itens.vaiPara(i);
         EXPECT_EQ(itens.valor("TRANSFERIDA"), casos[i].transferida) << i;

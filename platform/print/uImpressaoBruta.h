@@ -1,0 +1,15 @@
+#pragma once
+
+// Raw bytes to a named printer: a CUPS queue, or a receipt printer reached directly through
+// "host:port", "socket://host[:port]" (port 9100 when none) or a device file ("/dev/usb/lp0").
+#include <QByteArray>
+#include <QString>
+
+// Whether the printer can be addressed: a CUPS destination of that name, a well-formed network
+// address, or a device file that exists. A blank name is no printer.
+bool ExisteImpressora(const QString& nomeImpressora);
+
+// Sends the bytes unchanged as one job named nomeDocumento. Empty when they went; otherwise the
+// reason given by the spooler, the network or the device.
+QString ImprimeBruto(const QString& nomeImpressora, const QByteArray& bytes,
+                     const QString& nomeDocumento);

@@ -1,0 +1,74 @@
+#include "platform/print/uImpressaoCups.h"
+
+#include <cups/cups.h>
+
+namespace {
+
+QString motivoDoSpooler() {
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+// Why a stopped (disabled) queue would hold the job instead of printing it: the reason it was
+// stopped with, or a text of ours when none was given. Empty when the queue is not stopped.
+QString motivoFilaParada(const QByteArray& nome) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", nome.constData());
+    ipp_t* pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+    QString motivo;
+    ipp_attribute_t* estado = ippFindAttribute(resposta, "printer-state", IPP_TAG_ENUM);
+    if (estado != nullptr && ippGetInteger(estado, 0) == IPP_PSTATE_STOPPED) {
+        ipp_attribute_t* mensagem =
+            ippFindAttribute(resposta, "printer-state-message", IPP_TAG_TEXT);
+        const char* texto = mensagem != nullptr ? ippGetString(mensagem, 0, nullptr) : nullptr;
+        motivo = texto != nullptr && *texto != '\0'
+                     ? QString::fromUtf8(texto)
+                     : QStringLiteral("a fila \"%1\" está parada").arg(QString::fromUtf8(nome));
+    }
+    ippDelete(resposta);
+    return motivo;
+}
+
+} // namespace
+
+bool ExisteFilaCups(const QString& fila) {
+    cups_dest_t* destinos = nullptr;
+    const int quantos = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinos);
+    const QByteArray nome = fila.toUtf8();
+    const bool existe = cupsGetDest(nome.constData(), nullptr, quantos, destinos) != nullptr;
+    cupsFreeDests(quantos, destinos);
+    return existe;
+}
+
+QString ImprimeNaFilaCups(const QString& fila, const QByteArray& bytes,
+                          const QString& nomeDocumento) {
+    const QByteArray nome = fila.toUtf8();
+    const QByteArray titulo = nomeDocumento.toUtf8();
+    if (const QString parada = motivoFilaParada(nome); !parada.isEmpty()) {
+        return parada;
+    }
+    const int job =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), titulo.constData(), 0, nullptr);
+    if (job == 0) {
+        return motivoDoSpooler();
+    }
+    QString motivo;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, nome.constData(), job, titulo.constData(),
+                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+        motivo = motivoDoSpooler();
+    } else {
+        const bool escrito = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(),
+                                                  size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
+        // The document is finished in any case: the spooler's answer comes with it.
+        const bool terminado =
+            cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData()) == IPP_STATUS_OK;
+        if (escrito && terminado) {
+            return {};
+        }
+        motivo = motivoDoSpooler();
+    }
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, nome.constData(), job, 0);
+    return motivo;
+}

@@ -1,0 +1,34 @@
+#include "platform/print/uWindows1252.h"
+
+#include <array>
+
+namespace {
+
+// The characters of bytes 0x80 to 0x9F; 0 where the code page defines none.
+constexpr std::array<char16_t, 32> kFaixa80{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char byteDe(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return char(c);
+    }
+    for (std::size_t i = 0; i < kFaixa80.size(); ++i) {
+        if (kFaixa80[i] != 0 && kFaixa80[i] == c) {
+            return char(0x80 + i);
+        }
+    }
+    return '?';
+}
+
+} // namespace
+
+QByteArray ParaWindows1252(const QString& texto) {
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (const QChar c : texto) {
+        bytes.append(byteDe(c.unicode()));
+    }
+    return bytes;
+}

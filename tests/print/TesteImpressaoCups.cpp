@@ -1,0 +1,189 @@
+// End to end through a real CUPS scheduler: a private cupsd on 127.0.0.1 with a raw queue whose
+// backend writes what it receives to a file; the whole-table bill printed from the real board.
+#include "data/uSessaoEmpresa.h"
+#include "platform/ini/uArquivoIni.h"
+#include "tables/uFrmMovMesas.h"
+#include "tests/tables/TesteContaAmbiente.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <memory>
+
+using namespace conta;
+using Dialogos::Tipo;
+
+namespace {
+
+const QString kFila = QStringLiteral("CONTA_TESTE");
+
+// Runs the scheduler's script; answers its error output when it fails.
+QString executaScript(const QStringList& argumentos) {
+    QProcess p;
+    p.start(QStringLiteral(CM_CUPSD_TESTE), argumentos);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        return QStringLiteral("cupsd-teste.sh failed (%1): %2")
+            .arg(p.exitCode())
+            .arg(QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput()));
+    }
+    return {};
+}
+
+class ImpressaoCups : public AmbienteConta {
+protected:
+    static void SetUpTestSuite() {
+        sPasta = std::make_unique<QTemporaryDir>();
+        QTcpServer livre;
+        livre.listen(QHostAddress::LocalHost);
+        sServidor = QStringLiteral("127.0.0.1:%1").arg(livre.serverPort());
+        const QString porta = QString::number(livre.serverPort());
+        livre.close();
+        sErroInicio =
+            executaScript({QStringLiteral("inicia"), sPasta->path(), porta, kFila, captura()});
+        qputenv("CUPS_SERVER", sServidor.toUtf8());
+    }
+    static void TearDownTestSuite() {
+        executaScript({QStringLiteral("para"), sPasta->path()});
+        sPasta.reset();
+    }
+    static QString captura() { return sPasta->filePath(QStringLiteral("saida/conta.prn")); }
+
+    void SetUp() override {
+        AmbienteConta::SetUp();
+        ASSERT_TRUE(sErroInicio.isEmpty()) << sErroInicio.toStdString();
+        QFile::remove(captura());
+    }
+    void TearDown() override {
+        janela.reset();
+        AmbienteConta::TearDown();
+    }
+
+    // The board with cupom.ini naming `impressora`, table "12" pressed, its bill composed.
+    TFrmMovMesas& abreComConta(const QString& impressora) {
+        ArquivoIni(pasta.filePath("cupom.ini"))
+            .escreveTexto(QStringLiteral("IMPRESSORA"), QStringLiteral("NOME"), impressora);
+        janela = std::make_unique<TFrmMovMesas>();
+        janela->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        for (QPushButton* b : janela->Mesas) {
+            if (b->text() == QLatin1String("12")) {
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        }
+        QTest::keyClick(janela.get(), Qt::Key_F3);
+        return *janela;
+    }
+    // What reached the queue's file, waiting up to `esperaMs` for `tamanho` bytes.
+    static QByteArray capturado(qsizetype tamanho, int esperaMs = 5000) {
+        QElapsedTimer relogio;
+        relogio.start();
+        QByteArray lido;
+        do {
+            QFile f(captura());
+            if (f.open(QIODevice::ReadOnly)) {
+                lido = f.readAll();
+            }
+            if (lido.size() >= tamanho) {
+                break;
+            }
+            QTest::qWait(50);
+        } while (relogio.elapsed() < esperaMs);
+        return lido;
+    }
+    static void fila(const char* comando, const QStringList& argumentos = {}) {
+        QProcess p;
+        p.start(QStringLiteral("/usr/sbin/") + comando,
+                QStringList{QStringLiteral("-h"), sServidor} + argumentos + QStringList{kFila});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    std::unique_ptr<TFrmMovMesas> janela;
+    static inline std::unique_ptr<QTemporaryDir> sPasta;
+    static inline QString sServidor;
+    static inline QString sErroInicio;
+};
+
+TEST_F(ImpressaoCups, ContaDaMesaInteiraChegaAFilaByteAByte) {
+    produto(7, "Café");
+    produto(4, "Açúcar mascavo");
+    const int c = mesaAberta("12");
+    itemConta(c, 7, 2, 4.5, 9);
+    itemConta(c, 4, 1, 3, 3, "S");
+    itemConta(c, 4, 1, 3, 3);
+    TFrmMovMesas& j = abreComConta(kFila);
+    const QString texto = cabecalho("12", kEstrelasQuebrada).toUpper() + CRLF + "CAFE" + CRLF +
+                          "QUANTIDADE: 2,00   X  R$: 4,50   = R$ 9,00" + CRLF + kTracos + CRLF +
+                          CRLF + "ACuCAR MASCAVO" + CRLF +
+                          "QUANTIDADE: 1,00   X  R$: 3,00   = R$ 3,00" + CRLF + kTracos + CRLF +
+                          "VALOR TOTAL DO PEDIDO  -> R$ 12,00";
+    const QByteArray esperado = QByteArray("\x1b"
+                                           "E") +
+                                texto.toLatin1() +
+                                QByteArray("\x1b"
+                                           "F\x1b"
+                                           "5\r\n");
+
+    QTest::mouseClick(j.BitBtn2, Qt::LeftButton);
+    EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join('\n').toStdString();
+    EXPECT_EQ(capturado(esperado.size()), esperado);
+}
+
+TEST_F(ImpressaoCups, FilaInexistenteDizQueNaoEncontrou) {
+    produto(7, "CAFE");
+    itemConta(mesaAberta("12"), 7, 1, 5, 5);
+    TFrmMovMesas& j = abreComConta(QStringLiteral("FILA_QUE_NAO_EXISTE"));
+    const QString texto = j.Memo1->toPlainText();
+    QTest::mouseClick(j.BitBtn2, Qt::LeftButton);
+    ASSERT_EQ(roteiro.mostrados().size(), 1);
+    EXPECT_EQ(roteiro.mostrados()[0].tipo, Tipo::Aviso);
+    EXPECT_EQ(roteiro.mostrados()[0].texto,
+              QStringLiteral("Impressora não encontrada. Defina em Configurações de cupom"));
+    EXPECT_EQ(j.Memo1->toPlainText(), texto);
+    EXPECT_TRUE(capturado(1, 1000).isEmpty());
+}
+
+TEST_F(ImpressaoCups, FilaQueRecusaOuParadaDizOMotivoDoSpoolerEGuardaAConta) {
+    const struct {
+        const char* nome;
+        const char* recusa; // with -r and the reason
+        const char* volta;
+        QString motivo; // what the message must hold after its beginning
+    } casos[]{
+        {"rejecting jobs", "cupsreject", "cupsaccept", kFila},
+        {"stopped (disabled)", "cupsdisable", "cupsenable", "tampa aberta"},
+    };
+    produto(7, "CAFE");
+    itemConta(mesaAberta("12"), 7, 1, 5, 5);
+    const QString inicio = "A impressora \"" + kFila + "\" não aceitou a conta: ";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(captura());
+        roteiro.limpa();
+        TFrmMovMesas& j = abreComConta(kFila);
+        const QString texto = j.Memo1->toPlainText();
+        fila(c.recusa, {QStringLiteral("-r"), QStringLiteral("tampa aberta")});
+        QTest::mouseClick(j.BitBtn2, Qt::LeftButton);
+        fila(c.volta);
+        ASSERT_EQ(roteiro.mostrados().size(), 1);
+        EXPECT_EQ(roteiro.mostrados()[0].tipo, Tipo::Erro);
+        const QString& mensagem = roteiro.mostrados()[0].texto;
+        EXPECT_TRUE(mensagem.startsWith(inicio)) << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.mid(inicio.size()).contains(c.motivo))
+            << "the spooler's reason: " << mensagem.toStdString();
+        EXPECT_EQ(j.Memo1->toPlainText(), texto) << "the bill stays to print again";
+        EXPECT_TRUE(capturado(1, 1000).isEmpty());
+
+        roteiro.limpa();
+        QTest::mouseClick(j.BitBtn2, Qt::LeftButton);
+        EXPECT_TRUE(roteiro.textos().isEmpty()) << "the queue back, the same bill prints";
+        EXPECT_TRUE(capturado(10).startsWith("\x1b"
+                                             "E"));
+    }
+}
+
+} // namespace

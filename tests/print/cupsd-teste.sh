@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A private CUPS scheduler for the printing tests, on 127.0.0.1 only, with a raw queue whose
+# backend appends every job's bytes to a file.
+#   cupsd-teste.sh inicia <folder> <port> <queue> <capture file>   starts it, creates the queue
+#   cupsd-teste.sh para <folder>                                    stops it
+# Runs as root: cupsd only runs backends that root owns.
+set -euo pipefail
+
+acao="${1:-}"
+pasta="${2:-}"
+[ -n "$acao" ] && [ -n "$pasta" ] || { echo "usage: $0 inicia|para <folder> ..." >&2; exit 2; }
+
+if [ "$acao" = para ]; then
+    [ -f "$pasta/cupsd.pid" ] || exit 0
+    pid="$(cat "$pasta/cupsd.pid")"
+    kill "$pid" 2>/dev/null || exit 0
+    # Waits (bounded) until it has written its last files and gone.
+    for _ in $(seq 100); do
+        [ -d "/proc/$pid" ] && [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" != Z ] || break
+        sleep 0.05
+    done
+    exit 0
+fi
+
+porta="$3"
+fila="$4"
+captura="$5"
+for programa in /usr/sbin/cupsd /usr/sbin/lpadmin; do
+    [ -x "$programa" ] || {
+        echo "$programa is missing: scripts/dependencias.sh installs cups-daemon and cups-client" >&2
+        exit 1
+    }
+done
+[ "$(id -u)" -eq 0 ] || { echo "the private cupsd needs root (its backend must be root's)" >&2; exit 1; }
+
+chmod 0755 "$pasta"
+mkdir -p "$pasta"/{root,spool,tmp,cache,state,log,bin/backend}
+ln -sfn /usr/lib/cups/daemon "$pasta/bin/daemon"
+ln -sfn /usr/lib/cups/notifier "$pasta/bin/notifier"
+cat >"$pasta/bin/backend/capture" <<'BACKEND'
+#!/bin/sh
+# Appends the job to the file named by the device URI "capture:<file>".
+if [ $# -eq 0 ]; then
+    echo 'file capture "Unknown" "Captura de teste"'
+    exit 0
+fi
+arquivo="${DEVICE_URI#capture:}"
+if [ $# -ge 6 ]; then
+    cat "$6" >>"$arquivo"
+else
+    cat >>"$arquivo"
+fi
+BACKEND
+chown -R root:root "$pasta/bin"
+chmod 0755 "$pasta/bin" "$pasta/bin/backend" "$pasta/bin/backend/capture"
+# The backend runs as lp: it may write the capture file.
+mkdir -p "$(dirname "$captura")"
+chmod 0777 "$(dirname "$captura")"
+
+cat >"$pasta/cups-files.conf" <<CONF
+FileDevice Yes
+ServerRoot $pasta/root
+RequestRoot $pasta/spool
+TempDir $pasta/tmp
+CacheDir $pasta/cache
+StateDir $pasta/state
+ServerBin $pasta/bin
+AccessLog $pasta/log/access_log
+ErrorLog $pasta/log/error_log
+PageLog $pasta/log/page_log
+Printcap $pasta/printcap
+User lp
+Group lp
+SystemGroup root
+CONF
+cat >"$pasta/cupsd.conf" <<CONF
+Listen 127.0.0.1:$porta
+Browsing No
+WebInterface No
+DefaultAuthType None
+LogLevel warn
+<Location />
+  Order allow,deny
+  Allow 127.0.0.1
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+
+/usr/sbin/cupsd -f -c "$pasta/cupsd.conf" -s "$pasta/cups-files.conf" </dev/null \
+    >"$pasta/log/cupsd.out" 2>&1 &
+echo $! >"$pasta/cupsd.pid"
+
+servidor="127.0.0.1:$porta"
+for _ in $(seq 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$porta") 2>/dev/null && break
+    kill -0 "$(cat "$pasta/cupsd.pid")" 2>/dev/null || {
+        cat "$pasta/log/cupsd.out" "$pasta/log/error_log" >&2 2>/dev/null || true
+        exit 1
+    }
+    sleep 0.05
+done
+/usr/sbin/lpadmin -h "$servidor" -p "$fila" -v "capture:$captura" -E -m raw 2>"$pasta/log/lpadmin.err" || {
+    cat "$pasta/log/lpadmin.err" "$pasta/log/error_log" >&2 2>/dev/null || true
+    exit 1
+}

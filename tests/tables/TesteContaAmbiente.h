@@ -1,0 +1,84 @@
+#pragma once
+
+// The setting of the bill tests: the table-service setting with the products module, a fixed
+// clock, products and items written directly, and the fixed texts of the bills to compare with.
+#include "data/uDmProdutos.h"
+#include "lib/uRelogio.h"
+#include "tables/uQuadroMesas.h"
+#include "tests/tables/uAmbienteMesas.h"
+
+namespace conta {
+
+inline const QString CRLF = QStringLiteral("\r\n");
+inline const QString kEstrelas =
+    QStringLiteral("-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*");
+inline const QString kEstrelasQuebrada =
+    QStringLiteral("-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-**-*-**-*-*-*");
+inline const QString kTracos = QStringLiteral(
+    "---------------------------------------------------------------------------------------"
+    "--");
+inline const QString kColunas =
+    QStringLiteral("Produto(s)      |Qtd|     |Vl.unit|        |SubTotal|");
+inline const QString kIndividual =
+    QStringLiteral("-------------------------------ITEM INDIVIDUAL------------------------------");
+// The fixed clock's moment as the bills show it.
+inline const QString kMomento = QStringLiteral("09/03/2024 21:47:05");
+
+// A bill's heading for table `mesa`, the middle rule given.
+inline QString cabecalho(const QString& mesa, const QString& regraMeio, bool individual = false) {
+    return CRLF + CRLF + kEstrelas + CRLF + " " + mesa + ":   " + kMomento + CRLF + regraMeio +
+           CRLF + (individual ? kIndividual + CRLF : QString()) + kColunas + CRLF + kEstrelas;
+}
+
+inline QString total(const QString& valor) {
+    return CRLF + "VALOR TOTAL DO PEDIDO  -> R$ " + valor;
+}
+
+} // namespace conta
+
+class AmbienteConta : public AmbienteMesas {
+protected:
+    void SetUp() override {
+        AmbienteMesas::SetUp();
+        DmProdutos = &produtos;
+        DefineRelogio([] { return QDateTime(QDate(2024, 3, 9), QTime(21, 47, 5)); });
+    }
+    void TearDown() override {
+        DefineRelogio({});
+        gMesaSelecionada.clear();
+        DmProdutos = nullptr;
+        AmbienteMesas::TearDown();
+    }
+
+    // A product of that code and description.
+    static int produto(int id, const QString& descricao) {
+        ExecutaComando(QStringLiteral("insert into produtos (id, descricao, unidade, ativo, "
+                                      "codigo_ncm, edita_desc_ped, bens_consumo, "
+                                      "prod_componente, a_granel, item_a_compor) values (:pID, "
+                                      ":pDescricao, 'UN', 'T', '09012100', 'N', 'N', 'N', 'N', "
+                                      "'N')"),
+                       {{"pID", id}, {"pDescricao", descricao}});
+        return id;
+    }
+    // An item with its own stored description; answers its ID.
+    static int itemConta(int idConta, int idProduto, double quant, double precoUnit,
+                         double precoTotal, const QString& cancelado = QStringLiteral("N"),
+                         const QString& descricao = QStringLiteral("DESCRICAO DO ITEM")) {
+        const int id = GeraID(QStringLiteral("MESAS_ITENS"));
+        ExecutaComando(QStringLiteral("insert into mesas_itens (id, id_mesa, id_produto, quant, "
+                                      "preco_unit, preco_total, cancelado, descricao) values "
+                                      "(:pID, :pConta, :pProduto, :pQuant, :pUnit, :pTotal, "
+                                      ":pCancelado, :pDescricao)"),
+                       {{"pID", id},
+                        {"pConta", idConta},
+                        {"pProduto", idProduto},
+                        {"pQuant", quant},
+                        {"pUnit", precoUnit},
+                        {"pTotal", precoTotal},
+                        {"pCancelado", cancelado},
+                        {"pDescricao", descricao}});
+        return id;
+    }
+
+    TDmProdutos produtos;
+};
