@@ -1,10 +1,10 @@
 #include "session/uDmConexao.h"
 
+#include "lib/uAjustes.h"
 #include "lib/uLibrary.h"
 #include "lib/uPastas.h"
 #include "platform/fb/FbErro.h"
 #include "platform/ini/uArquivoIni.h"
-#include "lib/uAjustes.h"
 #include "ui/uDialogos.h"
 
 #include <QDir>
@@ -21,16 +21,30 @@ QString bancoPadrao(const QString& arquivo) {
     return QDir::toNativeSeparators(CaminhoPrograma(QStringLiteral("Dados/") + arquivo));
 }
 
+// A database file is used by one engine at a time: a second program opening it directly, or a
+// server already serving it, locks this one out. Say so before the engine's own words.
+QString textoErro(const fb::Erro& erro, const QString& banco) {
+    if (fb::Conexao::ehLocal(banco) && erro.arquivoEmUso()) {
+        return QStringLiteral("O banco de dados %1 já está aberto por outro programa nesta "
+                              "máquina. Feche o outro programa, ou use um servidor Firebird "
+                              "(config.ini: PATH=servidor:/caminho) para trabalhar em várias "
+                              "estações.\n%2")
+            .arg(banco, erro.mensagem());
+    }
+    return erro.mensagem();
+}
+
 } // namespace
 
 TDmConexao::TDmConexao() {
     try {
         conecta();
+    } catch (const fb::Erro& e) {
+        ConexaoDBX.reset();
+        Dialogos::MostraAviso(QStringLiteral("Erro: ") + textoErro(e, sPath));
     } catch (const std::exception& e) {
         ConexaoDBX.reset();
-        const auto* erroBanco = dynamic_cast<const fb::Erro*>(&e);
-        Dialogos::MostraAviso(QStringLiteral("Erro: ") +
-                              (erroBanco ? erroBanco->mensagem() : QString::fromUtf8(e.what())));
+        Dialogos::MostraAviso(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -29,4 +29,8 @@ bool Erro::conexaoPerdida() const {
            mSqlState == QLatin1String("08006") || mSqlState == QLatin1String("08003");
 }
 
+bool Erro::arquivoEmUso() const {
+    return mCodigo == isc_io_error && mMensagem.contains(QLatin1String("\"lock\""));
+}
+
 } // namespace fb

@@ -20,6 +20,9 @@ public:
     bool violacaoUnica() const;
     // The connection to the database is gone (network, server stopped or shut down).
     bool conexaoPerdida() const;
+    // The database file is locked by another engine: another program opened it directly, or a
+    // server serves it.
+    bool arquivoEmUso() const;
 
 private:
     QString mMensagem;

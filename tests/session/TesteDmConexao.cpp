@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,4 +82,26 @@ TEST_F(DmConexao, CaminhoDeServidorVaiComoEstaESenhaNaoEhDecifrada) {
     EXPECT_FALSE(dm.conectado());
     ASSERT_EQ(mostrados.size(), 1);
     EXPECT_TRUE(mostrados[0].startsWith("Erro: ")) << mostrados[0].toStdString();
+}
+
+TEST_F(DmConexao, BancoAbertoPorOutroProgramaDizPorque) {
+    BancoTeste banco;
+    const QString arquivo = banco.caminho();
+    gConexao = nullptr;
+    banco.conexao().fecha();
+    // Another program on this machine holds the file with its own engine.
+    QProcess outro;
+    outro.start("isql-fb", {"-q", "-user", "SYSDBA", arquivo});
+    ASSERT_TRUE(outro.waitForStarted());
+    outro.write("select 1 from rdb$database;\n");
+    ASSERT_TRUE(outro.waitForReadyRead(5000));
+    escreveConfig("[DADOS]\r\nPATH=" + arquivo.toLocal8Bit() + "\r\n");
+
+    TDmConexao dm;
+    outro.closeWriteChannel();
+    outro.waitForFinished(5000);
+    EXPECT_FALSE(dm.conectado());
+    ASSERT_EQ(mostrados.size(), 1);
+    EXPECT_TRUE(mostrados[0].startsWith("Erro: O banco de dados ")) << mostrados[0].toStdString();
+    EXPECT_TRUE(mostrados[0].contains("já está aberto por outro programa"));
 }
