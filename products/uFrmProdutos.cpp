@@ -7,6 +7,7 @@
 #include "products/uFrmEstoqueLojas.h"
 #include "products/uFrmProdutoCores.h"
 #include "products/uFrmProdutoTamanho.h"
+#include "products/uRelatorioProdutos.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/uDialogos.h"
 
@@ -149,6 +150,10 @@ void TFrmProdutos::ActExcluirExecute() {
     DmProdutos->CdsProdutos.exclui();
     GravaAlteracoes(DmProdutos->CdsProdutos);
     Localizar();
+}
+
+void TFrmProdutos::ActImprimirExecute() {
+    MostraRelatorioProdutos(CdsConsulta, this);
 }
 
 void TFrmProdutos::estoqueLojas() {

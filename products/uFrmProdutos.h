@@ -26,6 +26,7 @@ public:
 protected:
     void ActLocalizarExecute() override;
     void ActExcluirExecute() override;
+    void ActImprimirExecute() override;
     void FormShow() override;
 
     // Writes and runs the search.

@@ -1,0 +1,25 @@
+#pragma once
+
+// The product report "Relatorio de Produtos e Estoque": one line per row of the lookup's list.
+#include <functional>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace dataset {
+class ClientDataSet;
+}
+
+// Sets the printer to the report's page: 216 × 279 mm with margins of 10 mm.
+void ConfiguraPaginaRelatorioProdutos(QPrinter& impressora);
+
+// Draws every row of the list with the painter, whose device's area is one page's printable
+// area; novaPagina moves the device to a fresh page. Answers the number of pages drawn.
+int DesenhaRelatorioProdutos(QPainter& pintor, const dataset::ClientDataSet& lista,
+                             const std::function<void()>& novaPagina);
+
+// Shows the report in a print preview, from which the user prints it or saves a PDF. Under the
+// offscreen platform, where no window can be seen, writes "RelProdutos.pdf" in the temporary
+// folder instead.
+void MostraRelatorioProdutos(const dataset::ClientDataSet& lista, QWidget* parent);
