@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <functional>
 
 class TDmTrevalo {
@@ -116,6 +117,38 @@ public:
     // without a change log, so the view must hold no unsaved change. A fixed number of
     // statements in one transaction, tried again on a conflict; errors are thrown.
     void GravaTotaisMesasAbertas();
+
+    // --- registering, moving and cancelling items (uDmTrevaloRegistro.cpp). Each routine is one
+    // transaction: everything or nothing is written. A lock conflict with another workstation is
+    // tried again a few times, then thrown as an fb::Erro whose text is kMensagemMesaEmUso; other
+    // database errors are thrown as they come.
+    static const QString kMensagemMesaEmUso;
+    // One item line to write on an account.
+    struct ItemMesa {
+        int idProduto = 0;
+        QString descricao; // cut to the column's 50 characters
+        double quant = 0;
+        double precoUnit = 0;
+        double precoTotal = 0;
+    };
+    // Opens the free registered table pIDMesa with its first items: locks the table's MESAS row,
+    // checks that it has no open account, inserts the account (VALOR the sum of the items, the
+    // table's NUMERO_MESA, today's DATA and HORA, STATUS 0) and its items. Answers the new
+    // account's ID, or 0 when the table is already open (the check or the unique index refused).
+    int AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens);
+    // Adds items to the open account pIDConta, locked first, and stores in its VALOR the sum of
+    // its live items. Answers false, writing nothing, when the account is no longer open.
+    bool RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens);
+    enum class ResultadoTransferencia { Transferido, DestinoFechado, SemItem };
+    // Moves item pIDItem of the open account pIDContaOrigem to the open account of the registered
+    // table pIDMesaDestino, locked first: the item keeps the source account's ID and number, both
+    // accounts' VALOR become the sums of their live items, and the destination takes the source's
+    // DATA when that is earlier. DestinoFechado when the destination has no open account, SemItem
+    // when pIDItem is 0 or no longer on the source; nothing is written in either case.
+    ResultadoTransferencia TransfereItemMesa(int pIDItem, int pIDContaOrigem, int pIDMesaDestino);
+    // Marks item pIDItem of account pIDConta cancelled ("S") and stores in the account the sum of
+    // its live items, which it answers.
+    double CancelaItemMesa(int pIDItem, int pIDConta);
 
     void CdsMesasNewRecord(dataset::ClientDataSet& DataSet);
     void CdsMesasAbertasNewRecord(dataset::ClientDataSet& DataSet);

@@ -6,6 +6,9 @@
 #include "platform/ini/uArquivoIni.h"
 #include "platform/print/uImpressaoBruta.h"
 #include "tables/uComposicaoConta.h"
+#include "tables/uCorrecaoItem.h"
+#include "tables/uFrmAbreRegistra.h"
+#include "tables/uFrmAbreRegistra_multiplos.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/dados/uDbLookupCombo.h"
 #include "ui/dados/uFonteDados.h"
@@ -17,6 +20,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -72,6 +76,7 @@ TFrmMovMesas::TFrmMovMesas(QWidget* parent)
     criaMenuItens();
     criaBarraAcoes();
     ligaPainelConta();
+    ligaCorrecoes();
     connect(&mQuadro, &TQuadroMesas::alterado, this, [this] { mostraQuadro(); });
     FormCreate();
 }
@@ -348,4 +353,94 @@ void TFrmMovMesas::BitBtn2Click() {
         Dialogos::MostraErro(QStringLiteral("A impressora \"%1\" não aceitou a conta: %2")
                                  .arg(gImpressoraCupom.trimmed(), motivo));
     }
+}
+
+void TFrmMovMesas::ligaCorrecoes() {
+    connect(ActAbreMesa, &QAction::triggered, this,
+            [this] { Dialogos::Executa([this] { ActAbreMesaExecute(); }); });
+    connect(ActVendeItem, &QAction::triggered, this,
+            [this] { Dialogos::Executa([this] { ActVendeItemExecute(); }); });
+    connect(ActTransfereItem, &QAction::triggered, this,
+            [this] { Dialogos::Executa([this] { ActTransfereItemExecute(); }); });
+    connect(CancelarItemdaMesa1, &QAction::triggered, this,
+            [this] { Dialogos::Executa([this] { CancelarItemdaMesa1Click(); }); });
+    connect(ComboMesas, &QComboBox::activated, this,
+            [](int linha) { Dialogos::Executa([linha] { EscolheMesaDestino(linha); }); });
+}
+
+void TFrmMovMesas::ActTransfereItemExecute() {
+    PnMesas->show();
+    PnMesas->raise();
+    ComboMesas->setFocus();
+}
+
+bool TFrmMovMesas::FormKeyDown(QKeyEvent* evento) {
+    if (focusWidget() == ComboMesas) {
+        if (evento->key() == Qt::Key_Escape) {
+            PnMesas->hide();
+            return true;
+        }
+        if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+            Dialogos::Executa([this] { ComboMesasEnter(); });
+            return true;
+        }
+    }
+    return TFrmPadrao::FormKeyDown(evento);
+}
+
+void TFrmMovMesas::ComboMesasEnter() {
+    if (!TransfereItemAtual()) {
+        ComboMesas->setFocus();
+        return;
+    }
+    PnMesas->hide();
+    AtualizaValoresMesas();
+    DmTrevalo->Dados_MesasAbertas();
+    PreencheMesas();
+}
+
+void TFrmMovMesas::CancelarItemdaMesa1Click() {
+    if (CancelaItemAtual()) {
+        Memo1->clear();
+    }
+}
+
+namespace {
+
+const QString kPerguntaComposto = QStringLiteral("É venda de produto com ADICIONAIS (composto)?");
+
+template <typename Janela> int mostraJanelaRegistro(QWidget* pai, int idMesa) {
+    Janela janela(pai);
+    janela.sIDMesa = idMesa;
+    janela.exec();
+    return janela.sIDMesa;
+}
+
+} // namespace
+
+int TFrmMovMesas::mostraRegistro(bool composto, int idMesa) {
+    return composto ? mostraJanelaRegistro<TFrmAbreRegistra_multiplos>(this, idMesa)
+                    : mostraJanelaRegistro<TFrmAbreRegistra>(this, idMesa);
+}
+
+void TFrmMovMesas::ActAbreMesaExecute() {
+    const bool composto = ConfirmaMensagem(kPerguntaComposto);
+    mostraRegistro(composto, 0);
+    AtualizaValoresMesas();
+    DmTrevalo->CdsMesas.ultimo();
+    DmTrevalo->Dados_MesasAbertas();
+    PreencheMesas();
+}
+
+void TFrmMovMesas::ActVendeItemExecute() {
+    const bool composto = ConfirmaMensagem(kPerguntaComposto);
+    if (DmTrevalo->CdsMesasAbertas.vazio()) {
+        Dialogos::MostraInformacao(
+            QStringLiteral("Não há mesas abertas para registro de itens!!!"));
+        return;
+    }
+    const int idMesa =
+        mostraRegistro(composto, DmTrevalo->CdsMesasAbertas.inteiro(QStringLiteral("ID_MESA")));
+    AtualizaValoresMesas();
+    DmTrevalo->CdsMesas.localiza(QStringLiteral("ID"), idMesa);
 }

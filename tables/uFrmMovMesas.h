@@ -83,6 +83,8 @@ public:
 
 protected:
     void FormShow() override;
+    // ComboMesasKeyPress: Esc and Enter in the transfer chooser, before Enter acts as Tab.
+    bool FormKeyDown(QKeyEvent* evento) override;
 
 private:
     void FormCreate();
@@ -92,6 +94,19 @@ private:
     void criaBarraAcoes();
     void ActAtualizaMesasExecute();
     void ActEncerrarExecute();
+
+    // --- opening tables and selling items
+    void ActAbreMesaExecute();
+    void ActVendeItemExecute();
+    // Shows the simple or the composite registration window for the table; answers the table
+    // the window ended with.
+    int mostraRegistro(bool composto, int idMesa);
+
+    // --- the item corrections: transfer panel and cancellation
+    void ligaCorrecoes();
+    void ActTransfereItemExecute();
+    void ComboMesasEnter();
+    void CancelarItemdaMesa1Click();
     // Shows the buttons and the status panels as the board's logic holds them.
     void mostraQuadro();
 

@@ -438,19 +438,8 @@ TEST_F(FrmMovMesas, ErroAoGravarTotaisEMostradoEOQuadroSeguePreenchido) {
     EXPECT_EQ(produtosNaGrade(), QStringList{"502"});
 }
 
-TEST_F(FrmMovMesas, AcoesDeOutrasEtapasEstaoPresentesENaoFazemNada) {
-    const int idConta = mesaAberta("1", 0);
-    item(idConta, 12);
+TEST_F(FrmMovMesas, EncerrarFechaOQuadro) {
     abre();
-    for (const char* acao : {"Abrir Mesas", "Vender Item", "Tranferir Item"}) {
-        clicaAcao(acao);
-    }
-    QTest::keyClick(janela.get(), Qt::Key_F7);
-    EXPECT_TRUE(roteiro.textos().isEmpty());
-    EXPECT_TRUE(janela->isVisible());
-    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 0);
-    EXPECT_EQ(ConsultaValor("select count(*) from mesas_itens").toInt(), 1);
-
     clicaAcao("Encerrar");
     EXPECT_FALSE(janela->isVisible());
 }

@@ -1,0 +1,208 @@
+// The table-service writes of TDmTrevalo: opening a table with its first items, adding items,
+// moving and cancelling one item, each in one transaction serialised on the rows it depends on.
+#include "data/uDmTrevalo.h"
+#include "lib/uRelogio.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbErro.h"
+#include "platform/fb/FbTransacao.h"
+
+#include <QDateTime>
+
+namespace {
+
+constexpr int kTentativasConflito = 3;
+constexpr qsizetype kTamanhoDescricao = 50;
+
+const QString kSomaItensVivos =
+    QStringLiteral("(select coalesce(sum(i.preco_total), 0) from mesas_itens i "
+                   "where i.id_mesa = :pConta and i.cancelado = 'N')");
+
+// Runs one attempt after another while the database reports a lock conflict; after the last one
+// the conflict is thrown in the user's words.
+template <typename Acao> auto comRetentativa(Acao acao) {
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            fb::Transacao t = IniciaTransacao();
+            return acao(t);
+        } catch (const fb::Erro& e) {
+            if (!e.conflito()) {
+                throw;
+            }
+            if (tentativa == kTentativasConflito) {
+                throw fb::Erro(TDmTrevalo::kMensagemMesaEmUso);
+            }
+        }
+    }
+}
+
+QVariant primeiroValor(fb::Transacao& t, const QString& sql, const QString& nome,
+                       const QVariant& valor) {
+    fb::Comando c(t, sql);
+    c.define(nome, valor);
+    c.executa();
+    return c.proxima() ? c.valor(0) : QVariant();
+}
+
+int novoIDConta(fb::Transacao& t) {
+    fb::Comando c(t, QStringLiteral("select gen_id(mesas_abertas_id, 1) from rdb$database"));
+    c.executa();
+    c.proxima();
+    return c.valor(0).toInt();
+}
+
+void insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::ItemMesa>& itens) {
+    fb::Comando c(
+        t, QStringLiteral("insert into mesas_itens (id, id_mesa, id_produto, descricao, quant, "
+                          "preco_unit, preco_total, cancelado) values (gen_id(mesas_itens_id, 1), "
+                          ":pConta, :pProduto, :pDescricao, :pQuant, :pPreco, :pTotal, 'N')"));
+    for (const TDmTrevalo::ItemMesa& item : itens) {
+        c.define(QStringLiteral("pConta"), idConta);
+        c.define(QStringLiteral("pProduto"), item.idProduto);
+        c.define(QStringLiteral("pDescricao"), item.descricao.left(kTamanhoDescricao));
+        c.define(QStringLiteral("pQuant"), item.quant);
+        c.define(QStringLiteral("pPreco"), item.precoUnit);
+        c.define(QStringLiteral("pTotal"), item.precoTotal);
+        c.executa();
+    }
+}
+
+void gravaTotalConta(fb::Transacao& t, int idConta) {
+    fb::Comando c(t, QStringLiteral("update mesas_abertas m set m.valor = ") + kSomaItensVivos +
+                         QStringLiteral(" where m.id = :pConta"));
+    c.define(QStringLiteral("pConta"), idConta);
+    c.executa();
+}
+
+} // namespace
+
+const QString TDmTrevalo::kMensagemMesaEmUso =
+    QStringLiteral("Esta mesa está sendo usada em outro terminal. "
+                   "Aguarde um instante e tente novamente.");
+
+int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
+    try {
+        return comRetentativa([&](fb::Transacao& t) {
+            // The table's row is the lock every opening of this table waits on.
+            const QVariant numero =
+                primeiroValor(t,
+                              QStringLiteral("select m.numero_mesa from mesas m "
+                                             "where m.id = :pMesa with lock"),
+                              QStringLiteral("pMesa"), pIDMesa);
+            if (!primeiroValor(t,
+                               QStringLiteral("select a.id from mesas_abertas a "
+                                              "where a.id_mesa = :pMesa and a.status = 0"),
+                               QStringLiteral("pMesa"), pIDMesa)
+                     .isNull()) {
+                return 0;
+            }
+            const int idConta = novoIDConta(t);
+            double total = 0;
+            for (const ItemMesa& item : pItens) {
+                total += item.precoTotal;
+            }
+            fb::Comando c(t, QStringLiteral("insert into mesas_abertas (id, id_mesa, numero_mesa, "
+                                            "data, hora, valor, status) values (:pConta, :pMesa, "
+                                            ":pNumero, :pData, :pHora, :pValor, 0)"));
+            c.define(QStringLiteral("pConta"), idConta);
+            c.define(QStringLiteral("pMesa"), pIDMesa);
+            c.define(QStringLiteral("pNumero"), numero);
+            c.define(QStringLiteral("pData"), QDateTime(DataAtual(), QTime(0, 0)));
+            c.define(QStringLiteral("pHora"), QDateTime(QDate(1899, 12, 30), HoraAtual()));
+            c.define(QStringLiteral("pValor"), total);
+            c.executa();
+            insereItens(t, idConta, pItens);
+            t.commit();
+            return idConta;
+        });
+    } catch (const fb::Erro& e) {
+        // Another program opened the table without the lock: the unique index holds the rule.
+        if (e.violacaoUnica()) {
+            return 0;
+        }
+        throw;
+    }
+}
+
+bool TDmTrevalo::RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens) {
+    return comRetentativa([&](fb::Transacao& t) {
+        const QVariant status = primeiroValor(
+            t,
+            QStringLiteral("select a.status from mesas_abertas a where a.id = :pConta with lock"),
+            QStringLiteral("pConta"), pIDConta);
+        if (status.isNull() || status.toInt() != 0) {
+            return false;
+        }
+        insereItens(t, pIDConta, pItens);
+        gravaTotalConta(t, pIDConta);
+        t.commit();
+        return true;
+    });
+}
+
+TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, int pIDContaOrigem,
+                                                                 int pIDMesaDestino) {
+    if (pIDItem <= 0) {
+        return ResultadoTransferencia::SemItem;
+    }
+    return comRetentativa([&](fb::Transacao& t) {
+        // Locked, the destination cannot be closed before this transaction ends.
+        const QVariant destino =
+            primeiroValor(t,
+                          QStringLiteral("select a.id from mesas_abertas a where a.id_mesa = "
+                                         ":pMesa and a.status = 0 with lock"),
+                          QStringLiteral("pMesa"), pIDMesaDestino);
+        if (destino.isNull()) {
+            return ResultadoTransferencia::DestinoFechado;
+        }
+        const int idDestino = destino.toInt();
+        fb::Comando origem(t, QStringLiteral("select a.numero_mesa, a.data from mesas_abertas a "
+                                             "where a.id = :pConta with lock"));
+        origem.define(QStringLiteral("pConta"), pIDContaOrigem);
+        origem.executa();
+        if (idDestino == pIDContaOrigem || !origem.proxima()) {
+            return ResultadoTransferencia::SemItem;
+        }
+        const QVariant numeroOrigem = origem.valor(0);
+        const QVariant dataOrigem = origem.valor(1);
+        fb::Comando move(t, QStringLiteral("update mesas_itens set id_mesa_origem = :pOrigem, "
+                                           "numero_mesa_orig = :pNumero, id_mesa = :pDestino "
+                                           "where id = :pItem and id_mesa = :pOrigem"));
+        move.define(QStringLiteral("pOrigem"), pIDContaOrigem);
+        move.define(QStringLiteral("pNumero"), numeroOrigem);
+        move.define(QStringLiteral("pDestino"), idDestino);
+        move.define(QStringLiteral("pItem"), pIDItem);
+        move.executa();
+        if (move.linhasAfetadas() == 0) {
+            return ResultadoTransferencia::SemItem;
+        }
+        gravaTotalConta(t, pIDContaOrigem);
+        gravaTotalConta(t, idDestino);
+        if (!dataOrigem.isNull()) {
+            fb::Comando data(t, QStringLiteral("update mesas_abertas set data = :pData "
+                                               "where id = :pConta and data > :pData"));
+            data.define(QStringLiteral("pData"), dataOrigem);
+            data.define(QStringLiteral("pConta"), idDestino);
+            data.executa();
+        }
+        t.commit();
+        return ResultadoTransferencia::Transferido;
+    });
+}
+
+double TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta) {
+    return comRetentativa([&](fb::Transacao& t) {
+        fb::Comando c(t, QStringLiteral("update mesas_itens set cancelado = 'S' "
+                                        "where id = :pItem and id_mesa = :pConta"));
+        c.define(QStringLiteral("pItem"), pIDItem);
+        c.define(QStringLiteral("pConta"), pIDConta);
+        c.executa();
+        gravaTotalConta(t, pIDConta);
+        const double total =
+            primeiroValor(
+                t, QStringLiteral("select a.valor from mesas_abertas a where a.id = :pConta"),
+                QStringLiteral("pConta"), pIDConta)
+                .toDouble();
+        t.commit();
+        return total;
+    });
+}

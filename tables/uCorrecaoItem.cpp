@@ -1,0 +1,74 @@
+#include "tables/uCorrecaoItem.h"
+
+#include "data/uDmTrevalo.h"
+#include "ui/uDialogos.h"
+
+namespace {
+
+const QString kMesaFechada =
+    QStringLiteral("A mesa selecionada não esta aberta ou esta cancelada!!!");
+
+} // namespace
+
+void EscolheMesaDestino(int linha) {
+    dataset::ClientDataSet& mesas = DmTrevalo->CdsMesas;
+    if (linha < 0 || linha >= mesas.quantidade()) {
+        return;
+    }
+    mesas.vaiPara(linha);
+    // The chooser's key is the description: tables that share one cannot be told apart.
+    mesas.localiza(QStringLiteral("DESCRICAO"), mesas.valor(QStringLiteral("DESCRICAO")));
+}
+
+bool TransfereItemAtual() {
+    dataset::ClientDataSet& mesas = DmTrevalo->CdsMesas;
+    dataset::ClientDataSet& contas = DmTrevalo->CdsMesasAbertas;
+    dataset::ClientDataSet& itens = DmTrevalo->CdsMesasItens;
+    const int idMesaDestino = mesas.inteiro(QStringLiteral("ID"));
+    if (idMesaDestino == contas.inteiro(QStringLiteral("ID_MESA"))) {
+        Dialogos::MostraInformacao(QStringLiteral("Selecione uma mesa diferente!!!"));
+        return false;
+    }
+    int idContaDestino = 0;
+    if (!VerificaMesaAberta(idMesaDestino, idContaDestino)) {
+        Dialogos::MostraAviso(kMesaFechada);
+        return false;
+    }
+    if (!ConfirmaMensagem(QStringLiteral("Confirma a transferencia do item selecinado?"))) {
+        return true;
+    }
+    const int idItem = itens.ativo() && !itens.vazio() ? itens.inteiro(QStringLiteral("ID")) : 0;
+    switch (
+        DmTrevalo->TransfereItemMesa(idItem, contas.inteiro(QStringLiteral("ID")), idMesaDestino)) {
+    case TDmTrevalo::ResultadoTransferencia::DestinoFechado:
+        Dialogos::MostraAviso(kMesaFechada);
+        return false;
+    case TDmTrevalo::ResultadoTransferencia::SemItem:
+        Dialogos::MostraInformacao(
+            QStringLiteral("Nenhum item foi transferido: a mesa não tem item selecionado."));
+        return true;
+    case TDmTrevalo::ResultadoTransferencia::Transferido:
+        break;
+    }
+    return true;
+}
+
+bool CancelaItemAtual() {
+    dataset::ClientDataSet& contas = DmTrevalo->CdsMesasAbertas;
+    dataset::ClientDataSet& itens = DmTrevalo->CdsMesasItens;
+    if (!itens.ativo() || itens.vazio() ||
+        !ConfirmaMensagem(QStringLiteral("Confirma o cancelamendo do item selecionado?"))) {
+        return false;
+    }
+    const int idItem = itens.inteiro(QStringLiteral("ID"));
+    const int idConta = contas.inteiro(QStringLiteral("ID"));
+    const double total = DmTrevalo->CancelaItemMesa(idItem, idConta);
+    // The views take what the database now holds, with nothing left to save.
+    contas.edita();
+    contas.define(QStringLiteral("VALOR"), total);
+    contas.posta();
+    contas.confirmaAlteracoes();
+    DmTrevalo->Dados_MesasItens(idConta);
+    itens.localiza(QStringLiteral("ID"), idItem);
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// The board's two corrections of the current item: moving it to another open table and
+// cancelling it, with their checks, questions and messages.
+
+// A row chosen in the transfer chooser: the first registered table with that row's description
+// becomes the current record of CdsMesas.
+void EscolheMesaDestino(int linha);
+
+// Enter in the transfer chooser: moves the current item of the board's current open account to
+// the open account of the registered table current in CdsMesas. Answers false when the chooser must
+// stay for another choice (same table, destination not open), true when the transfer is over, done
+// or declined.
+bool TransfereItemAtual();
+
+// Cancels the current item of CdsMesasItens after the question, stores the account's new total
+// and shows both in the views, the item's row kept current. Answers whether it cancelled.
+bool CancelaItemAtual();

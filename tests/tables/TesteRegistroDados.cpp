@@ -1,0 +1,311 @@
+// The table-service writes: opening a table with its items, adding items, moving and cancelling
+// one item, each whole or not at all, while another workstation works on the same tables.
+#include "lib/uRelogio.h"
+#include "platform/fb/FbErro.h"
+#include "tests/tables/uAmbienteMesas.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Item = TDmTrevalo::ItemMesa;
+using Resultado = TDmTrevalo::ResultadoTransferencia;
+
+class RegistroDados : public AmbienteMesas {
+protected:
+    void SetUp() override {
+        AmbienteMesas::SetUp();
+        DefineRelogio([] { return QDateTime(QDate(2024, 5, 10), QTime(21, 40, 5)); });
+    }
+    void TearDown() override {
+        DefineRelogio({});
+        AmbienteMesas::TearDown();
+    }
+
+    static int contar(const QString& sql, const dataset::Parametros& p = {}) {
+        return ConsultaValor(sql, p).toInt();
+    }
+    static int contasAbertas(int idMesa) {
+        return contar("select count(*) from mesas_abertas where id_mesa = :p and status = 0",
+                      {{"p", idMesa}});
+    }
+    static int itensDaConta(int idConta) {
+        return contar("select count(*) from mesas_itens where id_mesa = :p", {{"p", idConta}});
+    }
+    static int totalDeLinhas() {
+        return contar("select (select count(*) from mesas_abertas) + "
+                      "(select count(*) from mesas_itens) from rdb$database");
+    }
+    static QVariant doItem(int idItem, const char* coluna) {
+        return ConsultaValor(
+            QStringLiteral("select %1 from mesas_itens where id = :p").arg(QLatin1String(coluna)),
+            {{"p", idItem}});
+    }
+    static QVariant daConta(int idConta, const char* coluna) {
+        return ConsultaValor(
+            QStringLiteral("select %1 from mesas_abertas where id = :p").arg(QLatin1String(coluna)),
+            {{"p", idConta}});
+    }
+};
+
+TEST_F(RegistroDados, AbrirMesaLivreGravaContaEItensJuntos) {
+    const int idMesa = mesa("12");
+    const QString longa(60, QLatin1Char('X'));
+    const int idConta = trevalo.AbreMesaComItens(
+        idMesa, {Item{7, "CERVEJA", 2, 8.5, 17}, Item{9, longa, 0.35, 40, 14}});
+
+    ASSERT_GT(idConta, 0);
+    EXPECT_EQ(daConta(idConta, "id_mesa").toInt(), idMesa);
+    EXPECT_EQ(daConta(idConta, "numero_mesa").toString(), "12");
+    EXPECT_EQ(statusNoBanco(idConta), 0);
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 31);
+    EXPECT_EQ(daConta(idConta, "data").toDateTime().date(), QDate(2024, 5, 10));
+    EXPECT_EQ(daConta(idConta, "hora").toDateTime().time(), QTime(21, 40, 5));
+
+    struct Esperado {
+        int produto;
+        QString descricao;
+        double quant, unit, total;
+    };
+    const QList<Esperado> esperados{{7, "CERVEJA", 2, 8.5, 17}, {9, longa.left(50), 0.35, 40, 14}};
+    fb::Transacao t(banco.conexao());
+    fb::Comando c(t, "select id_produto, descricao, quant, preco_unit, preco_total, cancelado "
+                     "from mesas_itens where id_mesa = :p order by id");
+    c.define("p", idConta);
+    c.executa();
+    for (const Esperado& e : esperados) {
+        ASSERT_TRUE(c.proxima());
+        EXPECT_EQ(c.valor(0).toInt(), e.produto);
+        EXPECT_EQ(c.valor(1).toString(), e.descricao);
+        EXPECT_DOUBLE_EQ(c.valor(2).toDouble(), e.quant);
+        EXPECT_DOUBLE_EQ(c.valor(3).toDouble(), e.unit);
+        EXPECT_DOUBLE_EQ(c.valor(4).toDouble(), e.total);
+        EXPECT_EQ(c.valor(5).toString(), "N");
+    }
+    EXPECT_FALSE(c.proxima());
+}
+
+TEST_F(RegistroDados, MesaJaAbertaNaoGravaNadaEContaFechadaNaoImpede) {
+    const int aberta = mesa("1");
+    conta(aberta, "1", 0, 10);
+    const int fechadaAntes = mesa("2");
+    conta(fechadaAntes, "2", 2);
+    conta(fechadaAntes, "2", 3);
+    const int linhas = totalDeLinhas();
+
+    EXPECT_EQ(trevalo.AbreMesaComItens(aberta, {Item{1, "A", 1, 5, 5}}), 0);
+    EXPECT_EQ(totalDeLinhas(), linhas);
+    EXPECT_GT(trevalo.AbreMesaComItens(fechadaAntes, {Item{1, "A", 1, 5, 5}}), 0);
+    EXPECT_EQ(contasAbertas(fechadaAntes), 1);
+}
+
+// Another workstation opens the table at the same moment: it holds the table's row and commits
+// while this one waits; this one then sees its account and writes nothing.
+TEST_F(RegistroDados, DuasEstacoesAbrindoAMesmaMesaResultaUmaConta) {
+    const int idMesa = mesa("5");
+    const auto outra = banco.outraConexao();
+    fb::Transacao pendente(*outra);
+    fb::Comando trava(pendente, "select id from mesas where id = :p with lock");
+    trava.define("p", idMesa);
+    trava.executa();
+    ASSERT_TRUE(trava.proxima());
+    fb::Comando insere(pendente, "insert into mesas_abertas (id, id_mesa, numero_mesa, status) "
+                                 "values (gen_id(mesas_abertas_id, 1), :p, '5', 0)");
+    insere.define("p", idMesa);
+    insere.executa();
+    std::thread confirma([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pendente.commit();
+    });
+
+    const int idConta = trevalo.AbreMesaComItens(idMesa, {Item{1, "A", 1, 5, 5}});
+    confirma.join();
+    EXPECT_EQ(idConta, 0);
+    EXPECT_EQ(contasAbertas(idMesa), 1);
+    EXPECT_EQ(contar("select count(*) from mesas_itens"), 0);
+}
+
+// A program that does not lock the table's row is stopped by the unique index: the account it
+// has not committed yet makes this insert wait, and its commit makes it fail.
+TEST_F(RegistroDados, IndiceUnicoRecusaASegundaContaAbertaSemTravaDaMesa) {
+    const int idMesa = mesa("6");
+    const auto outra = banco.outraConexao();
+    fb::Transacao pendente(*outra);
+    fb::Comando insere(pendente, "insert into mesas_abertas (id, id_mesa, numero_mesa, status) "
+                                 "values (gen_id(mesas_abertas_id, 1), :p, '6', 0)");
+    insere.define("p", idMesa);
+    insere.executa();
+    std::thread confirma([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pendente.commit();
+    });
+
+    const int idConta = trevalo.AbreMesaComItens(idMesa, {Item{1, "A", 1, 5, 5}});
+    confirma.join();
+    EXPECT_EQ(idConta, 0);
+    EXPECT_EQ(contasAbertas(idMesa), 1);
+    EXPECT_EQ(contar("select count(*) from mesas_itens"), 0);
+}
+
+// The table stays locked by another workstation longer than every try: the user is told in
+// plain words and nothing is written.
+TEST_F(RegistroDados, TravaQueNaoSeSoltaDaMensagemDeMesaEmUsoENaoGravaNada) {
+    const int idMesa = mesa("7");
+    const int idConta = conta(idMesa, "7", 0, 5);
+    item(idConta, 5);
+    const int livre = mesa("8");
+    const int linhas = totalDeLinhas();
+    const auto outra = banco.outraConexao();
+    fb::Transacao pendente(*outra);
+    for (const auto& sql : {"update mesas set descricao = 'X' where id = :p",
+                            "update mesas_abertas set cer_conferencia = 1 where id_mesa = :p"}) {
+        for (const int id : {idMesa, livre}) {
+            fb::Comando c(pendente, sql);
+            c.define("p", id);
+            c.executa();
+        }
+    }
+
+    const auto esperaMensagem = [](const std::function<void()>& acao) {
+        try {
+            acao();
+            ADD_FAILURE() << "no error";
+        } catch (const fb::Erro& e) {
+            EXPECT_EQ(e.mensagem(), TDmTrevalo::kMensagemMesaEmUso);
+            EXPECT_EQ(TextoErroBanco(e), TDmTrevalo::kMensagemMesaEmUso);
+        }
+    };
+    esperaMensagem([&] { trevalo.AbreMesaComItens(livre, {Item{1, "A", 1, 5, 5}}); });
+    esperaMensagem([&] { trevalo.RegistraItensMesa(idConta, {Item{1, "A", 1, 5, 5}}); });
+    pendente.rollback();
+    EXPECT_EQ(totalDeLinhas(), linhas);
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 5);
+}
+
+TEST_F(RegistroDados, VenderParaMesaAbertaSomaItensVivosEContaFechadaRecusa) {
+    const int idConta = mesaAberta("3", 99);
+    item(idConta, 10);
+    item(idConta, 4, "S");
+    EXPECT_TRUE(trevalo.RegistraItensMesa(
+        idConta, {Item{2, "SUCO", 0.35, 20, 7}, Item{3, "AGUA", 1, 3, 3}}));
+    EXPECT_EQ(itensDaConta(idConta), 4);
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 20);
+
+    for (const int status : {2, 3}) {
+        const int fechada = conta(mesa("F"), "F", status, 8);
+        EXPECT_FALSE(trevalo.RegistraItensMesa(fechada, {Item{2, "SUCO", 1, 20, 20}})) << status;
+        EXPECT_EQ(itensDaConta(fechada), 0) << status;
+        EXPECT_DOUBLE_EQ(valorNoBanco(fechada), 8) << status;
+    }
+    EXPECT_FALSE(trevalo.RegistraItensMesa(987654, {Item{2, "SUCO", 1, 20, 20}}));
+}
+
+TEST_F(RegistroDados, TransferirMoveOItemGuardaAOrigemRefazTotaisETrazAData) {
+    struct Caso {
+        const char* nome;
+        const char* dataOrigem;
+        const char* dataDestino;
+        QDate esperada;
+    };
+    const QList<Caso> casos{
+        {"source opened the day before", "2024-05-09", "2024-05-10", QDate(2024, 5, 9)},
+        {"source opened later", "2024-05-10", "2024-05-08", QDate(2024, 5, 8)},
+        {"same day", "2024-05-10", "2024-05-10", QDate(2024, 5, 10)},
+    };
+    for (const Caso& c : casos) {
+        const int origem = mesaAberta("10", 0);
+        const int mesaDestino = mesa("20");
+        const int destino = conta(mesaDestino, "20", 0, 0);
+        ExecutaComando("update mesas_abertas set data = :d where id = :p",
+                       {{"d", c.dataOrigem}, {"p", origem}});
+        ExecutaComando("update mesas_abertas set data = :d, hora = '1899-12-30 23:00:00' "
+                       "where id = :p",
+                       {{"d", c.dataDestino}, {"p", destino}});
+        const int movido = item(origem, 12);
+        item(origem, 3);
+        item(destino, 5);
+
+        EXPECT_EQ(trevalo.TransfereItemMesa(movido, origem, mesaDestino), Resultado::Transferido)
+            << c.nome;
+        EXPECT_EQ(doItem(movido, "id_mesa").toInt(), destino) << c.nome;
+        EXPECT_EQ(doItem(movido, "id_mesa_origem").toInt(), origem) << c.nome;
+        EXPECT_EQ(doItem(movido, "numero_mesa_orig").toString(), "10") << c.nome;
+        EXPECT_DOUBLE_EQ(valorNoBanco(origem), 3) << c.nome;
+        EXPECT_DOUBLE_EQ(valorNoBanco(destino), 17) << c.nome;
+        EXPECT_EQ(daConta(destino, "data").toDateTime().date(), c.esperada) << c.nome;
+        EXPECT_EQ(daConta(destino, "hora").toDateTime().time(), QTime(23, 0)) << c.nome;
+        ExecutaComando("update mesas_abertas set status = 3 where id in (:a, :b)",
+                       {{"a", origem}, {"b", destino}});
+    }
+}
+
+TEST_F(RegistroDados, TransferenciaSemDestinoAbertoOuSemItemNaoGravaNada) {
+    const int origem = mesaAberta("1", 10);
+    const int movido = item(origem, 10);
+    const int outraConta = mesaAberta("2", 4);
+    const int deOutra = item(outraConta, 4);
+    const int livre = mesa("3");
+    const int mesaFechada = mesa("4");
+    conta(mesaFechada, "4", 2);
+    const int mesaAbertaDestino = mesa("5");
+    conta(mesaAbertaDestino, "5", 0, 0);
+    struct Caso {
+        const char* nome;
+        int item;
+        int mesaDestino;
+        Resultado resultado;
+    };
+    const QList<Caso> casos{
+        {"free destination", movido, livre, Resultado::DestinoFechado},
+        {"destination closed", movido, mesaFechada, Resultado::DestinoFechado},
+        {"no item in the grid", 0, mesaAbertaDestino, Resultado::SemItem},
+        {"item of another account", deOutra, mesaAbertaDestino, Resultado::SemItem},
+    };
+    const int linhas = totalDeLinhas();
+    for (const Caso& c : casos) {
+        EXPECT_EQ(trevalo.TransfereItemMesa(c.item, origem, c.mesaDestino), c.resultado) << c.nome;
+        EXPECT_EQ(doItem(movido, "id_mesa").toInt(), origem) << c.nome;
+        EXPECT_TRUE(doItem(movido, "id_mesa_origem").isNull()) << c.nome;
+        EXPECT_EQ(doItem(deOutra, "id_mesa").toInt(), outraConta) << c.nome;
+    }
+    EXPECT_EQ(totalDeLinhas(), linhas);
+}
+
+// The destination is closed by another workstation while the transfer waits on its account:
+// the transfer sees it closed and the item stays.
+TEST_F(RegistroDados, DestinoFechadoPorOutraEstacaoDuranteATransferencia) {
+    const int origem = mesaAberta("1", 10);
+    const int movido = item(origem, 10);
+    const int mesaDestino = mesa("2");
+    const int destino = conta(mesaDestino, "2", 0, 0);
+    const auto outra = banco.outraConexao();
+    fb::Transacao pendente(*outra);
+    fb::Comando fecha(pendente, "update mesas_abertas set status = 3 where id = :p");
+    fecha.define("p", destino);
+    fecha.executa();
+    std::thread confirma([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pendente.commit();
+    });
+
+    const Resultado r = trevalo.TransfereItemMesa(movido, origem, mesaDestino);
+    confirma.join();
+    EXPECT_EQ(r, Resultado::DestinoFechado);
+    EXPECT_EQ(doItem(movido, "id_mesa").toInt(), origem);
+    EXPECT_EQ(itensDaConta(destino), 0);
+}
+
+TEST_F(RegistroDados, CancelarDuasVezesDeixaCanceladoEOMesmoTotal) {
+    const int idConta = mesaAberta("1", 30);
+    const int cancelado = item(idConta, 10);
+    item(idConta, 20);
+    for (int vez = 1; vez <= 2; ++vez) {
+        EXPECT_DOUBLE_EQ(trevalo.CancelaItemMesa(cancelado, idConta), 20) << vez;
+        EXPECT_EQ(doItem(cancelado, "cancelado").toString(), "S") << vez;
+        EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 20) << vez;
+        EXPECT_EQ(itensDaConta(idConta), 2) << vez;
+    }
+}
+
+} // namespace

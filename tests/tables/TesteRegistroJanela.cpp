@@ -1,0 +1,383 @@
+// "Abrir Mesas" and "Vender Item" through the real board, registration windows, product lookups
+// and database: the product and table checks, weights in grams, the composite list and what ends
+// in the database.
+#include "data/uDmProdutos.h"
+#include "data/uSessaoEmpresa.h"
+#include "lib/uSessao.h"
+#include "products/uFrmProdutos_Multiplos.h"
+#include "tables/uFrmAbreRegistra.h"
+#include "tables/uFrmAbreRegistra_multiplos.h"
+#include "tables/uFrmMovMesas.h"
+#include "tests/tables/uAmbienteMesas.h"
+#include "ui/dados/uDbLookupCombo.h"
+#include "ui/uFrameConfirmaCancela.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+using Dialogos::Resposta;
+using Dialogos::Tipo;
+
+namespace {
+
+const QString kComposto = QStringLiteral("É venda de produto com ADICIONAIS (composto)?");
+const QString kConfirma = QStringLiteral("Confirma este registro?");
+const QString kJaAberta = QStringLiteral("A mesa selecionada já esta aberta!!!");
+
+// Runs the action on the next modal window of that class, once it is shown.
+template <typename Janela> void quandoAbrir(std::function<void(Janela&)> acao) {
+    auto* relogio = new QTimer;
+    relogio->setInterval(10);
+    QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
+        auto* janela = qobject_cast<Janela*>(QApplication::activeModalWidget());
+        if (janela != nullptr && janela->isVisible()) {
+            relogio->stop();
+            relogio->deleteLater();
+            acao(*janela);
+        }
+    });
+    relogio->start();
+}
+
+class RegistroJanela : public AmbienteMesas {
+protected:
+    void SetUp() override {
+        AmbienteMesas::SetUp();
+        DmProdutos = &produtos;
+        gIDEmpresa = 1;
+        trevalo.PAFECF.gDecimais = 2;
+        trevalo.PAFECF.gMascaraDec = QStringLiteral("###,###,###,##0.00");
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    void TearDown() override {
+        janela.reset();
+        QLocale::setDefault(QLocale::c());
+        DmProdutos = nullptr;
+        gIDEmpresa = 0;
+        AmbienteMesas::TearDown();
+    }
+
+    static int produto(const QString& descricao, double preco, const QString& aGranel = "N") {
+        const int id = GeraID(QStringLiteral("PRODUTOS"));
+        ExecutaComando(
+            "insert into produtos (id, descricao, unidade, preco_venda, ativo, "
+            "codigo_ncm, edita_desc_ped, bens_consumo, prod_componente, a_granel, "
+            "item_a_compor) values (:pID, :pDescricao, 'UN', :pPreco, 'T', "
+            "'09012100', 'N', 'N', 'N', :pGranel, 'N')",
+            {{"pID", id}, {"pDescricao", descricao}, {"pPreco", preco}, {"pGranel", aGranel}});
+        return id;
+    }
+
+    TFrmMovMesas& abre() {
+        janela = std::make_unique<TFrmMovMesas>();
+        janela->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+        return *janela;
+    }
+    void selecionaBotao(const QString& numero) const {
+        for (QPushButton* b : janela->Mesas) {
+            if (b->text() == numero) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << numero.toStdString();
+    }
+    QStringList botoes() const {
+        QStringList c;
+        for (const QPushButton* b : janela->Mesas) {
+            c << b->text();
+        }
+        return c;
+    }
+    static void escolheMesa(DbLookupCombo* combo, const QString& descricao) {
+        const int linha = combo->findText(descricao);
+        ASSERT_GE(linha, 0) << descricao.toStdString();
+        combo->setCurrentIndex(linha);
+        emit combo->activated(linha);
+    }
+    // The simple lookup hands back this product.
+    static void lookupEscolhe(int idProduto) {
+        quandoAbrir<TFrmProdutos>([idProduto](TFrmProdutos& j) {
+            j.sIDProd = idProduto;
+            j.close();
+        });
+    }
+    // The multi-select lookup hands back these products.
+    static void multiploEscolhe(const QList<int>& ids) {
+        quandoAbrir<TFrmProdutos_Multiplos>([ids](TFrmProdutos_Multiplos& j) {
+            if (!j.CdsAuxiliarMultiplo.ativo()) {
+                j.CdsAuxiliarMultiplo.criaDataSet();
+            }
+            for (const int id : ids) {
+                j.CdsAuxiliarMultiplo.acrescenta();
+                j.CdsAuxiliarMultiplo.define("ID_PRODUTO", id);
+                j.CdsAuxiliarMultiplo.posta();
+            }
+            j.close();
+        });
+    }
+    static int contar(const QString& sql) { return ConsultaValor(sql).toInt(); }
+    static int linhas() {
+        return contar("select (select count(*) from mesas_abertas) + "
+                      "(select count(*) from mesas_itens) from rdb$database");
+    }
+
+    TDmProdutos produtos;
+    std::unique_ptr<TFrmMovMesas> janela;
+};
+
+TEST_F(RegistroJanela, AbrirMesaComProdutoPorPesoGuardaQuilosETotal) {
+    const int idMesa = mesa("12", "MESA DOZE");
+    const int picanha = produto("PICANHA", 80, "S");
+    abre();
+    roteiro.responde(Resposta::Nao); // not composite
+    roteiro.responde(Resposta::Sim); // confirm
+    bool vistoPeso = false;
+    quandoAbrir<TFrmAbreRegistra>([&](TFrmAbreRegistra& j) {
+        EXPECT_EQ(j.windowTitle(), "Abertura e Registro de Itens");
+        EXPECT_TRUE(j.ComboMesa->isEnabled());
+        EXPECT_FALSE(j.LblPeso->isVisible());
+        escolheMesa(j.ComboMesa, "MESA DOZE");
+        lookupEscolhe(picanha);
+        QTest::mouseClick(j.SpeedButton1, Qt::LeftButton);
+        EXPECT_EQ(j.EdtProduto->text(), "PICANHA");
+        vistoPeso = j.LblPeso->isVisible() && j.LblGramas->isVisible();
+        EXPECT_EQ(j.LblPeso->text(), "Insira a  o peso por GRAMAS");
+        j.DbQuant->setText("350");
+        QTest::mouseClick(j.Frame->BtnConfirmar, Qt::LeftButton);
+    });
+    janela->ActAbreMesa->trigger();
+
+    EXPECT_TRUE(vistoPeso);
+    EXPECT_EQ(roteiro.textos(), (QStringList{kComposto, kConfirma}));
+    int idConta = 0;
+    ASSERT_TRUE(VerificaMesaAberta(idMesa, idConta));
+    EXPECT_EQ(ConsultaValor("select quant from mesas_itens where id_mesa = :p", {{"p", idConta}})
+                  .toDouble(),
+              0.35);
+    EXPECT_DOUBLE_EQ(
+        ConsultaValor("select preco_total from mesas_itens where id_mesa = :p", {{"p", idConta}})
+            .toDouble(),
+        0.35 * 80);
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 0.35 * 80);
+    EXPECT_TRUE(botoes().contains("12"));
+}
+
+TEST_F(RegistroJanela, VenderParaMesaAbertaAbreOLookupSozinhoETravaAMesa) {
+    const int idConta = mesaAberta("5", 10);
+    item(idConta, 10);
+    const int cafe = produto("CAFE", 4.5);
+    abre();
+    selecionaBotao("5");
+    roteiro.responde(Resposta::Nao);
+    roteiro.responde(Resposta::Sim);
+    bool travada = false;
+    lookupEscolhe(cafe); // the window opens it by itself on show
+    quandoAbrir<TFrmAbreRegistra>([&](TFrmAbreRegistra& j) {
+        travada = !j.ComboMesa->isEnabled();
+        EXPECT_EQ(j.EdtProduto->text(), "CAFE");
+        j.DbQuant->setText("2");
+        QTest::mouseClick(j.Frame->BtnConfirmar, Qt::LeftButton);
+    });
+    janela->ActVendeItem->trigger();
+
+    EXPECT_TRUE(travada);
+    EXPECT_EQ(ConsultaValor("select count(*) from mesas_itens where id_mesa = :p", {{"p", idConta}})
+                  .toInt(),
+              2);
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 19);
+    EXPECT_DOUBLE_EQ(trevalo.CdsMesasAbertas.valor("VALOR").toDouble(), 19);
+}
+
+TEST_F(RegistroJanela, EntradaRecusadaDeixaAJanelaAbertaENaoGravaNada) {
+    struct Caso {
+        const char* nome;
+        bool escolheProduto;
+        QString quant;
+        QString mensagem;
+    };
+    const QList<Caso> casos{
+        {"no product", false, "1", "É necessários informar todos os dados!!!"},
+        {"zero quantity", true, "0", "É necessários informar todos os dados!!!"},
+        {"quantity not a number", true, "dois", ""},
+    };
+    mesa("7", "MESA SETE");
+    const int suco = produto("SUCO", 6);
+    abre();
+    const int antes = linhas();
+    for (const Caso& c : casos) {
+        roteiro.limpa();
+        roteiro.responde(Resposta::Nao);
+        QStringList vistos;
+        bool abertaDepois = false;
+        quandoAbrir<TFrmAbreRegistra>([&](TFrmAbreRegistra& j) {
+            escolheMesa(j.ComboMesa, "MESA SETE");
+            if (c.escolheProduto) {
+                lookupEscolhe(suco);
+                QTest::mouseClick(j.SpeedButton1, Qt::LeftButton);
+            }
+            j.DbQuant->setText(c.quant);
+            QTest::mouseClick(j.Frame->BtnConfirmar, Qt::LeftButton);
+            abertaDepois = j.isVisible();
+            QTest::mouseClick(j.Frame->BtnCancelar, Qt::LeftButton);
+        });
+        janela->ActAbreMesa->trigger();
+        EXPECT_TRUE(abertaDepois) << c.nome;
+        ASSERT_EQ(roteiro.mostrados().size(), 2) << c.nome;
+        EXPECT_EQ(roteiro.mostrados()[1].tipo, Tipo::Aviso) << c.nome;
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(roteiro.mostrados()[1].texto.contains("\"dois\" não é uma quantidade "
+                                                              "válida"))
+                << c.nome;
+        } else {
+            EXPECT_EQ(roteiro.mostrados()[1].texto, c.mensagem) << c.nome;
+        }
+        EXPECT_EQ(linhas(), antes) << c.nome;
+    }
+}
+
+TEST_F(RegistroJanela, NaoNaConfirmacaoNaoGravaMasOQuadroAtualiza) {
+    const int idMesa = mesa("8", "MESA OITO");
+    const int antiga = mesaAberta("9", 99); // stale total: the refresh stores 4
+    item(antiga, 4);
+    const int suco = produto("SUCO", 6);
+    abre();
+    roteiro.responde(Resposta::Nao);
+    roteiro.responde(Resposta::Nao);
+    quandoAbrir<TFrmAbreRegistra>([&](TFrmAbreRegistra& j) {
+        escolheMesa(j.ComboMesa, "MESA OITO");
+        lookupEscolhe(suco);
+        QTest::mouseClick(j.SpeedButton1, Qt::LeftButton);
+        j.DbQuant->setText("1");
+        QTest::mouseClick(j.Frame->BtnConfirmar, Qt::LeftButton);
+    });
+    janela->ActAbreMesa->trigger();
+    int idConta = 0;
+    EXPECT_FALSE(VerificaMesaAberta(idMesa, idConta));
+    EXPECT_EQ(contar("select count(*) from mesas_itens"), 1);
+    EXPECT_DOUBLE_EQ(valorNoBanco(antiga), 4);
+}
+
+TEST_F(RegistroJanela, MesaAbertaPorOutraEstacaoEnquantoAJanelaEstavaAberta) {
+    const int idMesa = mesa("3", "MESA TRES");
+    const int suco = produto("SUCO", 6);
+    abre();
+    roteiro.responde(Resposta::Nao);
+    bool ficou = false;
+    quandoAbrir<TFrmAbreRegistra>([&](TFrmAbreRegistra& j) {
+        escolheMesa(j.ComboMesa, "MESA TRES");
+        lookupEscolhe(suco);
+        QTest::mouseClick(j.SpeedButton1, Qt::LeftButton);
+        j.DbQuant->setText("1");
+        const int outra = conta(idMesa, "3");
+        item(outra, 2);
+        QTest::mouseClick(j.Frame->BtnConfirmar, Qt::LeftButton);
+        ficou = j.isVisible();
+        QTest::mouseClick(j.Frame->BtnCancelar, Qt::LeftButton);
+    });
+    janela->ActAbreMesa->trigger();
+    EXPECT_TRUE(ficou);
+    EXPECT_EQ(roteiro.textos(), (QStringList{kComposto, kJaAberta}));
+    EXPECT_EQ(contar("select count(*) from mesas_abertas"), 1);
+    EXPECT_EQ(contar("select count(*) from mesas_itens"), 1);
+}
+
+TEST_F(RegistroJanela, VenderSemMesaAbertaAvisaENaoMostraJanela) {
+    mesa("1");
+    abre();
+    roteiro.responde(Resposta::Sim);
+    janela->ActVendeItem->trigger();
+    ASSERT_EQ(roteiro.mostrados().size(), 2);
+    EXPECT_EQ(roteiro.mostrados()[1].tipo, Tipo::Informacao);
+    EXPECT_EQ(roteiro.mostrados()[1].texto, "Não há mesas abertas para registro de itens!!!");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(RegistroJanela, CompostoDuasInclusoesSomamComQuantidadeUmEDescricaoDe20) {
+    const int idMesa = mesa("4", "MESA QUATRO");
+    const int lanche = produto("SANDUICHE ESPECIAL DA CASA", 1234.5);
+    const int bacon = produto("BACON", 3);
+    abre();
+    roteiro.responde(Resposta::Sim); // composite
+    roteiro.responde(Resposta::Sim); // confirm
+    QString lista;
+    double aTotal = 0;
+    quandoAbrir<TFrmAbreRegistra_multiplos>([&](TFrmAbreRegistra_multiplos& j) {
+        EXPECT_EQ(j.windowTitle(), "Abertura e Registro de Itens composto");
+        escolheMesa(j.ComboMesa, "MESA QUATRO");
+        multiploEscolhe({lanche});
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        multiploEscolhe({bacon});
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        lista = j.ProdutosSelecionados->toPlainText();
+        aTotal = j.aTotal;
+        QTest::mouseClick(j.Frame->BtnConfirmar, Qt::LeftButton);
+    });
+    janela->ActAbreMesa->trigger();
+
+    EXPECT_EQ(lista, QStringLiteral("\n%1\tSANDUICHE ESPECIAL D\t1\tR$ 1.234,50\tR$ 1.234,50\n"
+                                    "%2\tBACON\t1\tR$ 3,00\tR$ 3,00")
+                         .arg(lanche)
+                         .arg(bacon));
+    EXPECT_DOUBLE_EQ(aTotal, 1237.5);
+    int idConta = 0;
+    ASSERT_TRUE(VerificaMesaAberta(idMesa, idConta));
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 1237.5);
+    EXPECT_EQ(ConsultaValor("select list(descricao, '|') from (select descricao from mesas_itens "
+                            "where id_mesa = :p order by id)",
+                            {{"p", idConta}})
+                  .toString(),
+              "SANDUICHE ESPECIAL D|BACON");
+    EXPECT_EQ(contar("select count(*) from mesas_itens where quant <> 1"), 0);
+}
+
+TEST_F(RegistroJanela, PesoNoCompostoPerguntaDeNovoOuDesiste) {
+    mesa("6", "MESA SEIS");
+    const int queijo = produto("QUEIJO", 50, "S");
+    const int pao = produto("PAO", 2);
+    abre();
+    roteiro.responde(Resposta::Sim);   // composite
+    roteiro.responde(Resposta("abc")); // weight
+    roteiro.responde(Resposta::Sim);   // type another one
+    roteiro.responde(Resposta("250")); // weight
+    roteiro.responde(Resposta("1,5")); // second inclusion: weight
+    roteiro.responde(Resposta::Nao);   // do not type another one
+    QStringList linhasLista;
+    QStringList vistos;
+    quandoAbrir<TFrmAbreRegistra_multiplos>([&](TFrmAbreRegistra_multiplos& j) {
+        escolheMesa(j.ComboMesa, "MESA SEIS");
+        multiploEscolhe({queijo, pao});
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        multiploEscolhe({queijo, pao}); // stops at the cheese: the bread is not added either
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        linhasLista = j.ProdutosSelecionados->toPlainText().split('\n', Qt::SkipEmptyParts);
+        QTest::mouseClick(j.Frame->BtnCancelar, Qt::LeftButton);
+    });
+    janela->ActAbreMesa->trigger();
+
+    ASSERT_EQ(linhasLista.size(), 2);
+    EXPECT_EQ(linhasLista[0], QStringLiteral("%1\tQUEIJO\t0.25\tR$ 50,00\tR$ 12,50").arg(queijo));
+    EXPECT_TRUE(linhasLista[1].startsWith(QStringLiteral("%1\tPAO\t1\t").arg(pao)));
+    const QList<Dialogos::Dialogo>& d = roteiro.mostrados();
+    ASSERT_EQ(d.size(), 7);
+    EXPECT_EQ(d[1].tipo, Tipo::Entrada);
+    EXPECT_EQ(d[1].titulo, "Peso");
+    EXPECT_EQ(d[1].texto, "Insira o peso em GRAMAS:");
+    EXPECT_EQ(d[2].tipo, Tipo::Pergunta);
+    EXPECT_EQ(d[2].titulo, "Erro");
+    EXPECT_EQ(d[2].texto, "Valor inválido - Deseja digitar outro Peso?");
+    EXPECT_EQ(d[3].padrao, "");
+    EXPECT_EQ(d[6].texto, "O Produto não foi incluído");
+    EXPECT_EQ(linhas(), 0);
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The board's item corrections through the real window and database: the transfer panel with
+// its chooser, Esc and Enter, and "Cancelar Item da Mesa" (F7).
+#include "tables/uFrmMovMesas.h"
+#include "tests/tables/uAmbienteMesas.h"
+#include "ui/dados/uDbGrid.h"
+#include "ui/dados/uDbLookupCombo.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using Dialogos::Resposta;
+using Dialogos::Tipo;
+
+namespace {
+
+const QString kDiferente = QStringLiteral("Selecione uma mesa diferente!!!");
+const QString kNaoAberta =
+    QStringLiteral("A mesa selecionada não esta aberta ou esta cancelada!!!");
+const QString kConfirmaTransf = QStringLiteral("Confirma a transferencia do item selecinado?");
+const QString kConfirmaCancel = QStringLiteral("Confirma o cancelamendo do item selecionado?");
+
+class TransferenciaJanela : public AmbienteMesas {
+protected:
+    void SetUp() override {
+        AmbienteMesas::SetUp();
+        origem = conta(mesa("1", "VARANDA 1"), "1", 0, 15); // opened 2024-03-01
+        movido = item(origem, 10);
+        fica = item(origem, 5);
+        mesaDestino = mesa("2", "VARANDA 2");
+        destino = conta(mesaDestino, "2", 0, 7);
+        item(destino, 7);
+        ExecutaComando("update mesas_abertas set data = '2024-03-02' where id = :p",
+                       {{"p", destino}});
+        livre = mesa("3", "VARANDA 3");
+    }
+    void TearDown() override {
+        janela.reset();
+        AmbienteMesas::TearDown();
+    }
+
+    TFrmMovMesas& abre() {
+        janela = std::make_unique<TFrmMovMesas>();
+        janela->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+        return *janela;
+    }
+    void selecionaBotao(const QString& numero) const {
+        for (QPushButton* b : janela->Mesas) {
+            if (b->text() == numero) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << numero.toStdString();
+    }
+    // Starts a transfer of the item, chooses a table by the number the chooser shows and presses
+    // Enter.
+    void transfere(int idItem, const QString& numero) {
+        ASSERT_TRUE(trevalo.CdsMesasItens.localiza("ID", idItem));
+        janela->ActTransfereItem->trigger();
+        EXPECT_TRUE(janela->PnMesas->isVisible());
+        EXPECT_TRUE(janela->ComboMesas->hasFocus());
+        const int linha = janela->ComboMesas->findText(numero);
+        ASSERT_GE(linha, 0);
+        janela->ComboMesas->setCurrentIndex(linha);
+        emit janela->ComboMesas->activated(linha);
+        QTest::keyClick(janela->ComboMesas, Qt::Key_Return);
+    }
+    QStringList botoes() const {
+        QStringList c;
+        for (const QPushButton* b : janela->Mesas) {
+            c << b->text();
+        }
+        return c;
+    }
+    static int idMesaDoItem(int idItem) {
+        return ConsultaValor("select id_mesa from mesas_itens where id = :p", {{"p", idItem}})
+            .toInt();
+    }
+
+    int origem = 0, movido = 0, fica = 0, mesaDestino = 0, destino = 0, livre = 0;
+    std::unique_ptr<TFrmMovMesas> janela;
+};
+
+TEST_F(TransferenciaJanela, EscolhaRecusadaMantemOPainelENaoGravaNada) {
+    struct Caso {
+        const char* nome;
+        QString numero;
+        Tipo tipo;
+        QString texto;
+    };
+    const QList<Caso> casos{
+        {"the source table itself", "1", Tipo::Informacao, kDiferente},
+        {"a free table", "3", Tipo::Aviso, kNaoAberta},
+    };
+    abre();
+    selecionaBotao("1");
+    for (const Caso& c : casos) {
+        roteiro.limpa();
+        transfere(movido, c.numero);
+        ASSERT_EQ(roteiro.mostrados().size(), 1) << c.nome;
+        EXPECT_EQ(roteiro.mostrados()[0].tipo, c.tipo) << c.nome;
+        EXPECT_EQ(roteiro.mostrados()[0].texto, c.texto) << c.nome;
+        EXPECT_TRUE(janela->PnMesas->isVisible()) << c.nome;
+        EXPECT_TRUE(janela->ComboMesas->hasFocus()) << c.nome;
+        EXPECT_EQ(idMesaDoItem(movido), origem) << c.nome;
+        EXPECT_DOUBLE_EQ(valorNoBanco(origem), 15) << c.nome;
+    }
+    QTest::keyClick(janela->ComboMesas, Qt::Key_Escape);
+    EXPECT_FALSE(janela->PnMesas->isVisible());
+}
+
+TEST_F(TransferenciaJanela, TransferenciaMoveRefazTotaisETrazADataMaisAntiga) {
+    abre();
+    selecionaBotao("1");
+    roteiro.responde(Resposta::Sim);
+    transfere(movido, "2");
+
+    EXPECT_EQ(roteiro.textos(), QStringList{kConfirmaTransf});
+    EXPECT_FALSE(janela->PnMesas->isVisible());
+    EXPECT_EQ(idMesaDoItem(movido), destino);
+    EXPECT_DOUBLE_EQ(valorNoBanco(origem), 5);
+    EXPECT_DOUBLE_EQ(valorNoBanco(destino), 17);
+    EXPECT_EQ(ConsultaValor("select data from mesas_abertas where id = :p", {{"p", destino}})
+                  .toDateTime()
+                  .date(),
+              QDate(2024, 3, 1));
+    EXPECT_EQ(
+        ConsultaValor("select numero_mesa_orig from mesas_itens where id = :p", {{"p", movido}})
+            .toString(),
+        "1");
+}
+
+// The chooser's key is the description: a free table sharing the open destination's description
+// takes the item to the first table with it.
+TEST_F(TransferenciaJanela, MesasDeMesmaDescricaoLevamAPrimeira) {
+    mesa("6", "VARANDA 2");
+    abre();
+    selecionaBotao("1");
+    roteiro.responde(Resposta::Sim);
+    transfere(movido, "6");
+    EXPECT_EQ(roteiro.textos(), QStringList{kConfirmaTransf});
+    EXPECT_EQ(idMesaDoItem(movido), destino);
+}
+
+TEST_F(TransferenciaJanela, MoverOUnicoItemFechaAOrigemETiraDoQuadro) {
+    ExecutaComando("delete from mesas_itens where id = :p", {{"p", fica}});
+    abre();
+    selecionaBotao("1");
+    roteiro.responde(Resposta::Sim);
+    transfere(movido, "2");
+
+    EXPECT_EQ(statusNoBanco(origem), 2);
+    EXPECT_FALSE(botoes().contains("1"));
+    EXPECT_TRUE(botoes().contains("2"));
+    EXPECT_FALSE(trevalo.CdsMesasAbertas.localiza("ID", origem));
+}
+
+TEST_F(TransferenciaJanela, GradeVaziaOuNaoNaPerguntaNaoGravamNada) {
+    // An account with no item row yet: the grid is empty, nothing moves and the user is told.
+    const int vazia = conta(mesa("4", "VARANDA 4"), "4", 0, 0);
+    abre();
+    selecionaBotao("4");
+    ASSERT_TRUE(trevalo.CdsMesasItens.vazio());
+    roteiro.responde(Resposta::Sim);
+    janela->ActTransfereItem->trigger();
+    const int linha = janela->ComboMesas->findText("2");
+    janela->ComboMesas->setCurrentIndex(linha);
+    emit janela->ComboMesas->activated(linha);
+    QTest::keyClick(janela->ComboMesas, Qt::Key_Return);
+    ASSERT_EQ(roteiro.mostrados().size(), 2);
+    EXPECT_EQ(roteiro.mostrados()[0].texto, kConfirmaTransf);
+    EXPECT_EQ(roteiro.mostrados()[1].tipo, Tipo::Informacao);
+    EXPECT_TRUE(roteiro.mostrados()[1].texto.startsWith("Nenhum item foi transferido"));
+    EXPECT_FALSE(janela->PnMesas->isVisible());
+    EXPECT_EQ(ConsultaValor("select count(*) from mesas_itens where id_mesa in (:a, :b)",
+                            {{"a", destino}, {"b", vazia}})
+                  .toInt(),
+              1);
+    EXPECT_DOUBLE_EQ(valorNoBanco(destino), 7);
+
+    roteiro.limpa();
+    selecionaBotao("1");
+    roteiro.responde(Resposta::Nao);
+    transfere(movido, "2");
+    EXPECT_EQ(roteiro.textos(), QStringList{kConfirmaTransf});
+    EXPECT_FALSE(janela->PnMesas->isVisible());
+    EXPECT_EQ(idMesaDoItem(movido), origem);
+    EXPECT_DOUBLE_EQ(valorNoBanco(origem), 15);
+}
+
+TEST_F(TransferenciaJanela, CancelarComF7MarcaOItemTiraDoTotalEMantemALinhaVermelha) {
+    abre();
+    selecionaBotao("1");
+    janela->Memo1->setPlainText("CONTA");
+    ASSERT_TRUE(trevalo.CdsMesasItens.localiza("ID", movido));
+    roteiro.responde(Resposta::Nao);
+    QTest::keyClick(janela.get(), Qt::Key_F7);
+    EXPECT_EQ(roteiro.textos(), QStringList{kConfirmaCancel});
+    EXPECT_EQ(ConsultaValor("select cancelado from mesas_itens where id = :p", {{"p", movido}})
+                  .toString(),
+              "N");
+    EXPECT_EQ(janela->Memo1->toPlainText(), "CONTA");
+
+    for (int vez = 1; vez <= 2; ++vez) {
+        roteiro.responde(Resposta::Sim);
+        QTest::keyClick(janela.get(), Qt::Key_F7);
+        EXPECT_EQ(ConsultaValor("select cancelado from mesas_itens where id = :p", {{"p", movido}})
+                      .toString(),
+                  "S")
+            << vez;
+        EXPECT_DOUBLE_EQ(valorNoBanco(origem), 5) << vez;
+        EXPECT_DOUBLE_EQ(trevalo.CdsMesasAbertas.valor("VALOR").toDouble(), 5) << vez;
+        EXPECT_TRUE(janela->Memo1->toPlainText().isEmpty()) << vez;
+        EXPECT_EQ(trevalo.CdsMesasItens.quantidade(), 2) << vez;
+        EXPECT_EQ(trevalo.CdsMesasItens.inteiro("ID"), movido) << vez;
+        const qsizetype linha = trevalo.CdsMesasItens.registroAtual();
+        EXPECT_EQ(janela->DBGrid2->modelo().estiloLinha(linha).texto, QColor(255, 0, 0)) << vez;
+    }
+    EXPECT_FALSE(trevalo.CdsMesasAbertas.temAlteracoes());
+}
+
+} // namespace
