@@ -15,11 +15,26 @@
 #include "platform/ini/uArquivoIni.h"
 #include "session/uDmConexao.h"
 #include "session/uFrmLoginUsuario.h"
+#include "products/uFrmCadGrupo.h"
+#include "products/uFrmCadProdFornecedor.h"
+#include "products/uFrmEstoqueLojas.h"
+#include "products/uFrmProdComposto.h"
+#include "products/uFrmProdutoCores.h"
+#include "products/uFrmProdutoTamanho.h"
+#include "products/uFrmProdutos.h"
+#include "products/uFrmProdutos_Multiplos.h"
+#include "products/uFrmTabNCM.h"
+#include "tables/uFrmAbreRegistra.h"
+#include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmCadMesas.h"
 #include "tables/uFrmMovMesas.h"
+#include "ui/dados/uDbGrid.h"
 #include "ui/uDialogos.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -27,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -34,6 +50,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -152,6 +169,11 @@ void usaTelaFora(const QString& arquivo) {
 
 // A few tables open in the middle of a service, one item cancelled.
 void abreMesasDemonstracao() {
+    static bool abertas = false;
+    if (abertas) {
+        return;
+    }
+    abertas = true;
     ExecutaComando(QStringLiteral(
         "insert into mesas_abertas (id, id_mesa, data, hora, valor, status, numero_mesa) "
         "select gen_id(MESAS_ABERTAS_ID, 1), m.id, current_date, current_time, 0, 0, "
@@ -175,6 +197,193 @@ QPixmap quadroMesas() {
     return quadro.grab();
 }
 
+// The board with table 3 chosen and its whole bill composed in the bill pane ("Seleciona Todos").
+QPixmap quadroConta() {
+    abreMesasDemonstracao();
+    TFrmMovMesas quadro;
+    quadro.show();
+    QApplication::processEvents();
+    quadro.SelecionaMesa(QStringLiteral("3"));
+    quadro.AdicionaTodos1->trigger();
+    QApplication::processEvents();
+    if (quadro.Memo1->toPlainText().trimmed().isEmpty()) {
+        falha(QStringLiteral("a conta da mesa 3 não foi composta"));
+    }
+    quadro.Memo1->moveCursor(QTextCursor::End); // the total at the bill's end
+    return quadro.grab();
+}
+
+// The code of the registered table carrying a number.
+int idMesa(const QString& numero) {
+    return ConsultaValor(QStringLiteral("select id from mesas where numero_mesa = :pNumero"),
+                         {{QStringLiteral("pNumero"), numero}})
+        .toInt();
+}
+
+// Searches a lookup by description for texto.
+void pesquisaDescricao(TFrmProdutos& consulta, const QString& texto) {
+    consulta.CbxTipoPesq->setCurrentIndex(1);
+    consulta.EdtLocalizar->setText(texto);
+    consulta.SbLocalizar->click();
+}
+
+// While it lives, drives the first product lookup opened as a modal window with acao (in the
+// food mode a search picks the first row and closes the lookup); a lookup still open after that
+// is closed.
+class RespondeConsulta {
+public:
+    explicit RespondeConsulta(std::function<void(TFrmProdutos&)> acao) : mAcao(std::move(acao)) {
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            auto* consulta = qobject_cast<TFrmProdutos*>(QApplication::activeModalWidget());
+            if (consulta == nullptr) {
+                return;
+            }
+            if (mFeito) {
+                consulta->close();
+                return;
+            }
+            mFeito = true;
+            mAcao(*consulta);
+        });
+        mTimer.start(10);
+    }
+
+private:
+    std::function<void(TFrmProdutos&)> mAcao;
+    QTimer mTimer;
+    bool mFeito = false;
+};
+
+// "Abertura e Registro de Itens" over open table 3: the lookup that opens with the window picks
+// a draught beer, and two of them are typed.
+QPixmap registroItem() {
+    abreMesasDemonstracao();
+    TFrmAbreRegistra janela;
+    janela.sIDMesa = idMesa(QStringLiteral("3"));
+    {
+        RespondeConsulta responde(
+            [](TFrmProdutos& consulta) { pesquisaDescricao(consulta, QStringLiteral("CHOPE")); });
+        janela.show();
+        QApplication::processEvents();
+    }
+    if (janela.EdtProduto->text().isEmpty()) {
+        falha(QStringLiteral("a consulta do registro não escolheu um produto"));
+    }
+    janela.DbQuant->setText(QStringLiteral("2"));
+    QApplication::processEvents();
+    return janela.grab();
+}
+
+// The composite registration over open table 5: a composite dish and its first additions chosen
+// in the multi-select lookup.
+QPixmap registroMultiplos() {
+    abreMesasDemonstracao();
+    TFrmAbreRegistra_multiplos janela;
+    janela.sIDMesa = idMesa(QStringLiteral("5"));
+    janela.show();
+    QApplication::processEvents();
+    {
+        RespondeConsulta responde([](TFrmProdutos& consulta) {
+            auto& multiplos = static_cast<TFrmProdutos_Multiplos&>(consulta);
+            multiplos.multiplo = true;
+            pesquisaDescricao(multiplos, QString());
+            for (int linha = 0; linha < 3; ++linha) {
+                emit multiplos.GridDados->clicked(multiplos.GridDados->model()->index(linha, 0));
+            }
+            multiplos.BtnIncluirProdutos->click();
+        });
+        janela.BtnIncluir->click();
+    }
+    QApplication::processEvents();
+    if (janela.ProdutosSelecionados->toPlainText().trimmed().isEmpty()) {
+        falha(QStringLiteral("a consulta múltipla não incluiu produtos"));
+    }
+    return janela.grab();
+}
+
+// The product lookup with a search by description.
+QPixmap consultaProdutos() {
+    TFrmProdutos consulta;
+    consulta.show();
+    QApplication::processEvents();
+    pesquisaDescricao(consulta, QStringLiteral("CERVEJA"));
+    QApplication::processEvents();
+    return consulta.grab();
+}
+
+// The multi-select lookup, a search by description with two rows ticked.
+QPixmap consultaMultipla() {
+    TFrmProdutos_Multiplos consulta;
+    consulta.show();
+    QApplication::processEvents();
+    pesquisaDescricao(consulta, QStringLiteral("PORÇÃO"));
+    emit consulta.GridDados->clicked(consulta.GridDados->model()->index(0, 0));
+    emit consulta.GridDados->clicked(consulta.GridDados->model()->index(2, 0));
+    QApplication::processEvents();
+    return consulta.grab();
+}
+
+// A side register shown and drawn; prepara sets it up before it is shown.
+template <class Janela>
+QPixmap janelaSimples(const std::function<void(Janela&)>& prepara = {}) {
+    Janela janela;
+    if (prepara) {
+        prepara(janela);
+    }
+    janela.show();
+    QApplication::processEvents();
+    return janela.grab();
+}
+
+// The code of the demo product with a description.
+int idProduto(const QString& descricao) {
+    return ConsultaValor(QStringLiteral("select id from produtos where descricao = :pDescricao"),
+                         {{QStringLiteral("pDescricao"), descricao}})
+        .toInt();
+}
+
+QPixmap cadastroGrupos() {
+    return janelaSimples<TFrmCadGrupo>();
+}
+
+QPixmap produtoComposto() {
+    return janelaSimples<TFrmProdComposto>([](TFrmProdComposto& j) {
+        j.sIdProduto = idProduto(QStringLiteral("PRATO EXECUTIVO DE CARNE"));
+    });
+}
+
+QPixmap produtoFornecedores() {
+    return janelaSimples<TFrmCadProdFornecedor>([](TFrmCadProdFornecedor& j) {
+        j.sIDProduto = idProduto(QStringLiteral("CHOPE PILSEN 300ML"));
+    });
+}
+
+// The NCM search after "cerveja" was typed and the edit left.
+QPixmap tabelaNcm() {
+    TFrmTabNCM janela;
+    janela.show();
+    QApplication::processEvents();
+    janela.EdtDescricao->setText(QStringLiteral("cerveja"));
+    QFocusEvent saida(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(janela.EdtDescricao, &saida);
+    QApplication::processEvents();
+    return janela.grab();
+}
+
+QPixmap produtoCores() {
+    return janelaSimples<TFrmProdutoCores>();
+}
+
+QPixmap produtoTamanhos() {
+    return janelaSimples<TFrmProdutoTamanho>();
+}
+
+QPixmap estoqueLojas() {
+    return janelaSimples<TFrmEstoqueLoja>([](TFrmEstoqueLoja& j) {
+        j.sIDProduto = idProduto(QStringLiteral("CERVEJA PILSEN LONG NECK 355ML"));
+    });
+}
+
 QPixmap cadastroMesas() {
     TFrmCadMesas cadastro;
     cadastro.show();
@@ -187,6 +396,18 @@ const Tela kTelas[]{
     {"login", login},
     {"cadastro-mesas", cadastroMesas},
     {"quadro-mesas", quadroMesas},
+    {"quadro-mesas-conta", quadroConta},
+    {"registro-item", registroItem},
+    {"registro-multiplos", registroMultiplos},
+    {"consulta-produtos", consultaProdutos},
+    {"consulta-produtos-multipla", consultaMultipla},
+    {"cadastro-grupos", cadastroGrupos},
+    {"produto-composto", produtoComposto},
+    {"produto-fornecedores", produtoFornecedores},
+    {"tabela-ncm", tabelaNcm},
+    {"produto-cores", produtoCores},
+    {"produto-tamanhos", produtoTamanhos},
+    {"estoque-lojas", estoqueLojas},
 };
 
 // Creates the modules in the program's start-up order and saves every screenshot.

@@ -29,4 +29,6 @@ TFrameConfirmaCancela::TFrameConfirmaCancela(QWidget* parent)
         criaBotao(this, "BtnConfirmar", QStringLiteral("Confirmar"), QStyle::SP_DialogOkButton);
     BtnCancelar =
         criaBotao(this, "BtnCancelar", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
+    // Sized now, so that a window placing the frame by hand sees both buttons' width.
+    adjustSize();
 }
