@@ -10,10 +10,16 @@
 #include "devices/uDmAcBr.h"
 #include "lib/uMensagens.h"
 #include "session/uDmConexao.h"
+#include "session/uFrmLoginUsuario.h"
 #include "ui/uDialogos.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +36,57 @@ std::unique_ptr<Modulo> cria(Modulo*& global, Passo&& passoCriacao) {
 template <class Modulo> std::unique_ptr<Modulo> cria(Modulo*& global) {
     return cria(global, [](Modulo&) {});
 }
+
+// Milliseconds since the kernel started this process (its start time in /proc, in clock ticks
+// since boot).
+long long msDesdeInicio() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray linha = stat.readAll();
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    const double inicio = campos.value(19).toDouble() / static_cast<double>(sysconf(_SC_CLK_TCK));
+    timespec agora{};
+    clock_gettime(CLOCK_BOOTTIME, &agora);
+    return static_cast<long long>(
+        (static_cast<double>(agora.tv_sec) + static_cast<double>(agora.tv_nsec) / 1e9 - inicio) *
+        1000);
+}
+
+// With CONTROLE_MESAS_MARCAS set, the start-up benchmark's moments go to stderr once the event
+// loop is free after a show: "janela-principal <ms>" for the main window's first show, "login
+// <ms>" for the login window; with the value "sair" the program then quits.
+class MarcasInicio : public QObject {
+public:
+    explicit MarcasInicio(QWidget* principal)
+        : principal_(principal) {}
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show) {
+            if (objeto == principal_) {
+                principal_ = nullptr;
+                marca("janela-principal", false);
+            } else if (qobject_cast<TFrmLoginUsuario*>(objeto) != nullptr) {
+                marca("login", qEnvironmentVariable("CONTROLE_MESAS_MARCAS") == u"sair");
+            }
+        }
+        return false;
+    }
+
+private:
+    static void marca(const char* nome, bool sai) {
+        QTimer::singleShot(0, qApp, [nome, sai] {
+            std::fprintf(stderr, "%s %lld\n", nome, msDesdeInicio());
+            std::fflush(stderr);
+            if (sai) {
+                QCoreApplication::exit(0);
+            }
+        });
+    }
+
+    QWidget* principal_;
+};
 
 } // namespace
 
@@ -55,6 +112,11 @@ int main(int argc, char* argv[]) {
     const auto produtos = cria(DmProdutos);
     const auto sped = cria(DmSPED);
 
+    std::unique_ptr<MarcasInicio> marcas;
+    if (qEnvironmentVariableIsSet("CONTROLE_MESAS_MARCAS")) {
+        marcas = std::make_unique<MarcasInicio>(&menu);
+        QApplication::instance()->installEventFilter(marcas.get());
+    }
     menu.show();
     const int resultado = QApplication::exec();
     FrmMenuRest = nullptr;

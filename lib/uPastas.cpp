@@ -2,12 +2,26 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
 QString& pastaDefinida() {
     static QString pasta;
     return pasta;
+}
+
+// An installed copy lives in a folder its users cannot write (/usr/bin): its INI files and
+// database then go to the user's data folder (~/.local/share/controle-mesas), made when missing.
+QString pastaPadrao() {
+    const QString executavel = QCoreApplication::applicationDirPath();
+    if (QFileInfo(executavel).isWritable()) {
+        return executavel;
+    }
+    const QString dados = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dados);
+    return dados;
 }
 
 } // namespace
@@ -17,7 +31,7 @@ QString PastaPrograma() {
         return pastaDefinida();
     }
     const QString ambiente = qEnvironmentVariable("CONTROLE_MESAS_PASTA");
-    return ambiente.isEmpty() ? QCoreApplication::applicationDirPath() : ambiente;
+    return ambiente.isEmpty() ? pastaPadrao() : ambiente;
 }
 
 void DefinePastaPrograma(const QString& pasta) {

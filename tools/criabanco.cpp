@@ -65,6 +65,13 @@ void executaScript(fb::Conexao& conexao, const QString& caminho) {
     }
 }
 
+// An installed copy finds the schema under share/ beside its bin/ folder; a build, in the sources.
+QString pastaSchemaPadrao() {
+    const QDir instalada(QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/../share/controle-mesas/schema"));
+    return instalada.exists() ? instalada.absolutePath() : QStringLiteral(CM_PASTA_SCHEMA);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -80,7 +87,7 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("Inclui os dados de demonstração."));
     const QCommandLineOption schema(QStringLiteral("schema"),
                                     QStringLiteral("Pasta dos arquivos do esquema."),
-                                    QStringLiteral("pasta"), QStringLiteral(CM_PASTA_SCHEMA));
+                                    QStringLiteral("pasta"), pastaSchemaPadrao());
     const QCommandLineOption usuario(QStringLiteral("usuario"), QStringLiteral("Usuário."),
                                      QStringLiteral("nome"), QStringLiteral("SYSDBA"));
     const QCommandLineOption senha(QStringLiteral("senha"),
