@@ -1,4 +1,5 @@
 // The dataset layer against the bare client library: a 10,000-row view read, 1,000 edits saved.
+#include "bench/uBare.h"
 #include "lib/uLibrary.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Query.h"
@@ -128,39 +129,7 @@ struct VisaoItens {
          {.nome = "NUMERO_MESA_ORIG", .tamanho = 20}}};
 };
 
-// --- bare client library: the master interface, a status, messages decoded by hand
-
-Firebird::IMaster* mestre() {
-    return Firebird::fb_get_master_interface();
-}
-
-// Runs a benchmark body; an engine error ends it with the engine's text.
-template <class F> void protegido(benchmark::State& state, F&& corpo) {
-    Firebird::ThrowStatusWrapper st(mestre()->getStatus());
-    try {
-        corpo(&st);
-    } catch (const Firebird::FbException& e) {
-        char texto[1024];
-        mestre()->getUtilInterface()->formatStatus(texto, sizeof texto, e.getStatus());
-        state.SkipWithError(texto);
-    }
-    st.dispose();
-}
-
-// A transaction as the layer starts one: read committed, record version, waiting a second on locks.
-Firebird::ITransaction* iniciaTransacao(Firebird::ThrowStatusWrapper* st,
-                                        Firebird::IAttachment* anexo, int modo) {
-    Firebird::IXpbBuilder* tpb =
-        mestre()->getUtilInterface()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-    for (const int tag : {modo, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait}) {
-        tpb->insertTag(st, tag);
-    }
-    tpb->insertInt(st, isc_tpb_lock_timeout, 1);
-    Firebird::ITransaction* t =
-        anexo->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
-    tpb->dispose();
-    return t;
-}
+// --- bare client library: messages decoded by hand
 
 struct ColunaBare {
     unsigned tipo, deslocamento, deslocamentoNulo, tamanho;

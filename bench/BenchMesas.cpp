@@ -1,4 +1,5 @@
 // The table board's refresh and table selection, through the board logic and as bare statements.
+#include "bench/uBare.h"
 #include "data/uDmTrevalo.h"
 #include "lib/uLibrary.h"
 #include "lib/uMensagens.h"
@@ -250,25 +251,6 @@ void BM_SelecionaMesa(benchmark::State& state) {
 
 // --- the same statements through the client library only
 
-Firebird::IMaster* mestre() {
-    return Firebird::fb_get_master_interface();
-}
-
-// A transaction as fb::Transacao starts one.
-Firebird::ITransaction* iniciaTransacao(Firebird::ThrowStatusWrapper* st,
-                                        Firebird::IAttachment* anexo, int modo) {
-    Firebird::IXpbBuilder* tpb =
-        mestre()->getUtilInterface()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-    for (const int tag : {modo, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait}) {
-        tpb->insertTag(st, tag);
-    }
-    tpb->insertInt(st, isc_tpb_lock_timeout, 1);
-    Firebird::ITransaction* t =
-        anexo->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
-    tpb->dispose();
-    return t;
-}
-
 using Parametro = std::variant<int, std::string>;
 using Valor = std::variant<std::monostate, ISC_INT64, double, std::string>;
 using Linha = std::vector<Valor>;
@@ -411,19 +393,6 @@ private:
     Firebird::ThrowStatusWrapper* mSt;
     Firebird::IAttachment* mAnexo;
 };
-
-// Runs a bare benchmark's body; an engine error ends it with the engine's text.
-template <class F> void protegido(benchmark::State& state, F&& corpo) {
-    Firebird::ThrowStatusWrapper st(mestre()->getStatus());
-    try {
-        corpo(&st);
-    } catch (const Firebird::FbException& e) {
-        char texto[1024];
-        mestre()->getUtilInterface()->formatStatus(texto, sizeof texto, e.getStatus());
-        state.SkipWithError(texto);
-    }
-    st.dispose();
-}
 
 constexpr const char* kLeMesas = "select * from mesas";
 constexpr const char* kLeContas = "select * from mesas_abertas where mesas_abertas.status = 0";

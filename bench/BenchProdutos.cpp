@@ -1,5 +1,6 @@
 // The product lookup over 100,000 products: its first list and a description search shown in a
 // grid, and the same statement read through the bare client library; memory after the list.
+#include "bench/uBare.h"
 #include "data/uDmTrevalo.h"
 #include "lib/uLibrary.h"
 #include "lib/uSessao.h"
@@ -169,10 +170,6 @@ void BM_Consulta(benchmark::State& state, const char* texto) {
 
 // --- bare client library
 
-Firebird::IMaster* mestre() {
-    return Firebird::fb_get_master_interface();
-}
-
 struct Coluna {
     unsigned tipo, deslocamento, deslocamentoNulo, tamanho;
 };
@@ -231,21 +228,6 @@ std::string sqlPosicional() {
     return sql.toStdString();
 }
 
-Firebird::ITransaction* iniciaLeitura(Firebird::ThrowStatusWrapper* st,
-                                      Firebird::IAttachment* anexo) {
-    Firebird::IXpbBuilder* tpb =
-        mestre()->getUtilInterface()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-    for (const int tag :
-         {isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait}) {
-        tpb->insertTag(st, tag);
-    }
-    tpb->insertInt(st, isc_tpb_lock_timeout, 1);
-    Firebird::ITransaction* t =
-        anexo->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
-    tpb->dispose();
-    return t;
-}
-
 // Prepare, bind the company and the pattern, fetch the rows (every one, or the first `limite`, as
 // a fetch on demand would for the grid's first screen) decoded into memory, commit.
 void BM_Bare_Consulta(benchmark::State& state, const char* texto, size_t limite) {
@@ -256,7 +238,7 @@ void BM_Bare_Consulta(benchmark::State& state, const char* texto, size_t limite)
     size_t linhas = 0;
     try {
         for (auto _ : state) {
-            Firebird::ITransaction* t = iniciaLeitura(&st, anexo);
+            Firebird::ITransaction* t = iniciaTransacao(&st, anexo, isc_tpb_read);
             Firebird::IStatement* s = anexo->prepare(
                 &st, t, 0, sql.c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
             Firebird::IMessageMetadata* entrada = s->getInputMetadata(&st);

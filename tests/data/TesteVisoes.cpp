@@ -4,73 +4,18 @@
 #include "data/uDmTrevalo.h"
 #include "lib/uSessao.h"
 #include "platform/fb/FbErro.h"
+#include "tests/apoio/uColunasBanco.h"
 #include "tests/data/uAmbienteDados.h"
 
 #include <functional>
 
 using dataset::ClientDataSet;
 using dataset::DefCampo;
-using dataset::TipoCampo;
 
 namespace {
 
-const QHash<TipoCampo, QString> kTiposSql{{TipoCampo::Inteiro, "integer"},
-                                          {TipoCampo::Real, "double"},
-                                          {TipoCampo::DataHora, "timestamp"},
-                                          {TipoCampo::Data, "date"},
-                                          {TipoCampo::Hora, "time"}};
-
 class Visoes : public AmbienteDados {
 protected:
-    // "NAME type[(size)][ not null][ key]" per column of the table, in the database's order.
-    QStringList colunasNoBanco(const QString& tabela) {
-        ClientDataSet& c = trevalo.CdsConsulta;
-        c.reescreve({"select trim(s.rdb$field_name) from rdb$relation_constraints rc",
-                     "join rdb$index_segments s on s.rdb$index_name = rc.rdb$index_name",
-                     "where rc.rdb$relation_name = :pTabela",
-                     "and rc.rdb$constraint_type = 'PRIMARY KEY'"},
-                    {{"pTabela", tabela}});
-        QStringList chave;
-        for (qsizetype i = 0; i < c.quantidade(); ++i) {
-            chave << c.valor(i, 0).toString();
-        }
-        c.reescreve({"select trim(rf.rdb$field_name), f.rdb$field_type, f.rdb$character_length,",
-                     "coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0)",
-                     "from rdb$relation_fields rf",
-                     "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source",
-                     "where rf.rdb$relation_name = :pTabela order by rf.rdb$field_position"},
-                    {{"pTabela", tabela}});
-        const QHash<int, QString> tipos{{8, "integer"},  {27, "double"},    {14, "char"},
-                                        {37, "varchar"}, {35, "timestamp"}, {12, "date"},
-                                        {13, "time"}};
-        QStringList colunas;
-        for (qsizetype i = 0; i < c.quantidade(); ++i) {
-            const QString nome = c.valor(i, 0).toString();
-            const int tipo = c.valor(i, 1).toInt();
-            colunas << descreve(nome, tipos.value(tipo, QString::number(tipo)),
-                                tipo == 14 || tipo == 37 ? c.valor(i, 2).toInt() : 0,
-                                c.valor(i, 3).toInt() != 0, chave.contains(nome));
-        }
-        return colunas;
-    }
-
-    // The same description of the fields a view declares.
-    static QStringList colunasDeclaradas(const ClientDataSet& view) {
-        QStringList colunas;
-        for (const DefCampo& d : view.campos()) {
-            const bool texto = d.tipo == TipoCampo::Texto;
-            const QString tipo = texto ? (d.fixo ? "char" : "varchar") : kTiposSql.value(d.tipo);
-            colunas << descreve(d.nome, tipo, texto ? d.tamanho : 0, d.obrigatorio, d.chave);
-        }
-        return colunas;
-    }
-
-    static QString descreve(const QString& nome, const QString& tipo, int tamanho, bool obrigatorio,
-                            bool chave) {
-        return nome + ' ' + tipo + (tamanho > 0 ? QStringLiteral("(%1)").arg(tamanho) : "") +
-               (obrigatorio ? " not null" : "") + (chave ? " key" : "");
-    }
-
     // Current value of a table's generator.
     static int geradorAtual(const QString& tabela) {
         return ConsultaValor(
@@ -149,7 +94,8 @@ TEST_F(Visoes, DeclaramCadaColunaDaTabelaComoOBancoAGuardaEGravamNela) {
     for (const CasoVisao& caso : kVisoes) {
         SCOPED_TRACE(caso.tabela);
         ClientDataSet& v = caso.visao(trevalo, clientes);
-        EXPECT_EQ(colunasDeclaradas(v), colunasNoBanco(caso.tabela));
+        EXPECT_EQ(ColunasDeclaradas(v), ColunasNoBanco(*gConexao, caso.tabela));
+        EXPECT_EQ(ChaveDeclarada(v), ChaveNoBanco(*gConexao, caso.tabela));
         EXPECT_EQ(v.provider().nomeTabela(), caso.tabela);
         EXPECT_NO_THROW(caso.abre(trevalo, clientes)) << "the design statement runs";
         EXPECT_TRUE(v.ativo());

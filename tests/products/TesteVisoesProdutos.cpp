@@ -1,85 +1,16 @@
 // The product views and the product lists of the main module: their declarations against the
 // database, the tables they write, and the display formats set at creation.
+#include "tests/apoio/uColunasBanco.h"
 #include "tests/products/uAmbienteProdutos.h"
 
 #include <functional>
 
 using dataset::ClientDataSet;
 using dataset::DefCampo;
-using dataset::TipoCampo;
 
 namespace {
 
-class VisoesProdutos : public AmbienteProdutos {
-protected:
-    // "NAME type[(size)][ not null]" per column of the table, in the database's order.
-    QStringList colunasNoBanco(const QString& tabela) {
-        ClientDataSet& c = trevalo->CdsConsulta;
-        c.reescreve({"select trim(rf.rdb$field_name), f.rdb$field_type, f.rdb$character_length,",
-                     "coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0)",
-                     "from rdb$relation_fields rf",
-                     "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source",
-                     "where rf.rdb$relation_name = :pTabela order by rf.rdb$field_position"},
-                    {{"pTabela", tabela}});
-        const QHash<int, QString> tipos{{8, "integer"},  {27, "double"},    {14, "char"},
-                                        {37, "varchar"}, {35, "timestamp"}, {12, "date"},
-                                        {261, "blob"}};
-        QStringList colunas;
-        for (qsizetype i = 0; i < c.quantidade(); ++i) {
-            const int tipo = c.valor(i, 1).toInt();
-            colunas << descreve(c.valor(i, 0).toString(), tipos.value(tipo, QString::number(tipo)),
-                                tipo == 14 || tipo == 37 ? c.valor(i, 2).toInt() : 0,
-                                c.valor(i, 3).toInt() != 0);
-        }
-        return colunas;
-    }
-
-    // The columns of the table's primary key, in key order.
-    QStringList chaveNoBanco(const QString& tabela) {
-        ClientDataSet& c = trevalo->CdsConsulta;
-        c.reescreve({"select trim(s.rdb$field_name) from rdb$relation_constraints rc",
-                     "join rdb$index_segments s on s.rdb$index_name = rc.rdb$index_name",
-                     "where rc.rdb$relation_name = :pTabela",
-                     "and rc.rdb$constraint_type = 'PRIMARY KEY' order by s.rdb$field_position"},
-                    {{"pTabela", tabela}});
-        QStringList chave;
-        for (qsizetype i = 0; i < c.quantidade(); ++i) {
-            chave << c.valor(i, 0).toString();
-        }
-        return chave;
-    }
-
-    static QStringList colunasDeclaradas(const ClientDataSet& view) {
-        const QHash<TipoCampo, QString> tipos{{TipoCampo::Inteiro, "integer"},
-                                              {TipoCampo::Real, "double"},
-                                              {TipoCampo::DataHora, "timestamp"},
-                                              {TipoCampo::Data, "date"},
-                                              {TipoCampo::Memo, "blob"}};
-        QStringList colunas;
-        for (const DefCampo& d : view.campos()) {
-            const bool texto = d.tipo == TipoCampo::Texto;
-            colunas << descreve(d.nome, texto ? (d.fixo ? "char" : "varchar") : tipos.value(d.tipo),
-                                texto ? d.tamanho : 0, d.obrigatorio);
-        }
-        return colunas;
-    }
-
-    static QStringList chaveDeclarada(const ClientDataSet& view) {
-        QStringList chave;
-        for (const DefCampo& d : view.campos()) {
-            if (d.chave) {
-                chave << d.nome;
-            }
-        }
-        return chave;
-    }
-
-    static QString descreve(const QString& nome, const QString& tipo, int tamanho,
-                            bool obrigatorio) {
-        return nome + ' ' + tipo + (tamanho > 0 ? QStringLiteral("(%1)").arg(tamanho) : "") +
-               (obrigatorio ? " not null" : "");
-    }
-};
+using VisoesProdutos = AmbienteProdutos;
 
 struct CasoVisao {
     const char* tabela;
@@ -118,7 +49,8 @@ const QList<CasoVisao> kVisoes{
 
 TEST_F(VisoesProdutos, DeclaramCadaColunaDaTabelaNaOrdemComTipoTamanhoEObrigatoriedade) {
     for (const CasoVisao& caso : kVisoes) {
-        EXPECT_EQ(colunasDeclaradas(caso.visao(*trevalo, *produtos)), colunasNoBanco(caso.tabela))
+        EXPECT_EQ(ColunasDeclaradas(caso.visao(*trevalo, *produtos)),
+                  ColunasNoBanco(*gConexao, caso.tabela))
             << caso.tabela;
     }
 }
@@ -126,8 +58,8 @@ TEST_F(VisoesProdutos, DeclaramCadaColunaDaTabelaNaOrdemComTipoTamanhoEObrigator
 TEST_F(VisoesProdutos, ChaveDeclaradaEAChavePrimariaDaTabela) {
     for (const CasoVisao& caso : kVisoes) {
         const QStringList esperada =
-            caso.chave.isEmpty() ? QStringList() : chaveNoBanco(caso.tabela);
-        EXPECT_EQ(chaveDeclarada(caso.visao(*trevalo, *produtos)), esperada) << caso.tabela;
+            caso.chave.isEmpty() ? QStringList() : ChaveNoBanco(*gConexao, caso.tabela);
+        EXPECT_EQ(ChaveDeclarada(caso.visao(*trevalo, *produtos)), esperada) << caso.tabela;
         EXPECT_EQ(caso.chave, esperada) << caso.tabela;
     }
 }

@@ -1,6 +1,7 @@
 // The table-service views and short queries: sums, lookups by number, the items that follow the
 // current account, the transfer mark and the new-record defaults.
 #include "lib/uRelogio.h"
+#include "tests/apoio/uColunasBanco.h"
 #include "tests/tables/uAmbienteMesas.h"
 
 using dataset::ClientDataSet;
@@ -21,55 +22,14 @@ protected:
 };
 
 TEST_F(ModeloMesas, VisoesDeclaramAsColunasDoBancoEGravamNaSuaTabela) {
-    // "NAME type(size) [not null] [key]" of the database's columns, in their order.
-    const auto noBanco = [this](const QString& tabela) {
-        fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Leitura);
-        fb::Comando q(t, "select trim(rf.rdb$field_name), f.rdb$field_type, "
-                         "coalesce(f.rdb$character_length, 0), "
-                         "coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0) "
-                         "from rdb$relation_fields rf "
-                         "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-                         "where rf.rdb$relation_name = :pTabela order by rf.rdb$field_position");
-        q.define("pTabela", tabela);
-        q.executa();
-        const QHash<int, QString> tipos{
-            {8, "integer"}, {27, "double"}, {14, "char"}, {37, "varchar"}, {35, "timestamp"}};
-        QStringList colunas;
-        while (q.proxima()) {
-            const QString nome = q.valor(0).toString();
-            colunas << nome + ' ' + tipos.value(q.valor(1).toInt(), "?") +
-                           (q.valor(2).toInt() > 0 ? QStringLiteral("(%1)").arg(q.valor(2).toInt())
-                                                   : QString()) +
-                           (q.valor(3).toInt() != 0 ? " not null" : "") +
-                           (nome == "ID" ? " key" : "");
-        }
-        return colunas;
-    };
-    const auto declaradas = [](const ClientDataSet& v) {
-        QStringList colunas;
-        for (const dataset::DefCampo& d : v.campos()) {
-            if (d.calculado) {
-                continue;
-            }
-            const bool texto = d.tipo == dataset::TipoCampo::Texto;
-            const QString tipo = texto ? (d.fixo ? "char" : "varchar")
-                                 : d.tipo == dataset::TipoCampo::Inteiro  ? "integer"
-                                 : d.tipo == dataset::TipoCampo::Real     ? "double"
-                                 : d.tipo == dataset::TipoCampo::DataHora ? "timestamp"
-                                                                          : "?";
-            colunas << d.nome + ' ' + tipo +
-                           (texto ? QStringLiteral("(%1)").arg(d.tamanho) : QString()) +
-                           (d.obrigatorio ? " not null" : "") + (d.chave ? " key" : "");
-        }
-        return colunas;
-    };
     const std::pair<const char*, const ClientDataSet*> visoes[]{
         {"MESAS", &trevalo.CdsMesas},
         {"MESAS_ABERTAS", &trevalo.CdsMesasAbertas},
         {"MESAS_ITENS", &trevalo.CdsMesasItens}};
     for (const auto& [tabela, visao] : visoes) {
         SCOPED_TRACE(tabela);
-        EXPECT_EQ(declaradas(*visao), noBanco(tabela));
+        EXPECT_EQ(ColunasDeclaradas(*visao), ColunasNoBanco(banco.conexao(), tabela));
+        EXPECT_EQ(ChaveDeclarada(*visao), ChaveNoBanco(banco.conexao(), tabela));
         EXPECT_EQ(visao->provider().nomeTabela(), tabela);
     }
 }
