@@ -103,7 +103,10 @@ void TFrmMovMesas::criaMesasAbertas() {
         botao->setGeometry(7 + 142 * coluna, 7 + 57 * linha, largura, 57);
         // Mesa1Click to Mesa42Click: each selects by its own caption and empties the bill.
         connect(botao, &QPushButton::clicked, this, [this, botao] {
-            Dialogos::Executa([this, botao] { SelecionaMesa(botao->text()); });
+            Dialogos::Executa([this, caption = botao->text()] {
+                retomaQuadro();
+                SelecionaMesa(caption);
+            });
             Memo1->clear();
         });
         Mesas << botao;
@@ -272,6 +275,16 @@ void TFrmMovMesas::ActEncerrarExecute() {
     close();
 }
 
+bool TFrmMovMesas::retomaQuadro() {
+    if (DmTrevalo->CdsMesas.ativo() && DmTrevalo->CdsMesasAbertas.ativo() &&
+        DmTrevalo->CdsMesasItens.ativo()) {
+        return false;
+    }
+    DmTrevalo->Dados_Mesa();
+    AtualizaValoresMesas();
+    return true;
+}
+
 void TFrmMovMesas::mostraQuadro() {
     for (int b = 0; b < TQuadroMesas::kBotoes; ++b) {
         const TQuadroMesas::Botao& botao = mQuadro.botoes()[b];
@@ -369,6 +382,10 @@ void TFrmMovMesas::ligaCorrecoes() {
 }
 
 void TFrmMovMesas::ActTransfereItemExecute() {
+    // Read again, the items show another current row than the one the user chose.
+    if (retomaQuadro()) {
+        return;
+    }
     PnMesas->show();
     PnMesas->raise();
     ComboMesas->setFocus();
@@ -400,6 +417,9 @@ void TFrmMovMesas::ComboMesasEnter() {
 }
 
 void TFrmMovMesas::CancelarItemdaMesa1Click() {
+    if (retomaQuadro()) {
+        return;
+    }
     if (CancelaItemAtual()) {
         Memo1->clear();
     }
@@ -434,6 +454,7 @@ void TFrmMovMesas::ActAbreMesaExecute() {
 
 void TFrmMovMesas::ActVendeItemExecute() {
     const bool composto = ConfirmaMensagem(kPerguntaComposto);
+    retomaQuadro();
     if (DmTrevalo->CdsMesasAbertas.vazio()) {
         Dialogos::MostraInformacao(
             QStringLiteral("Não há mesas abertas para registro de itens!!!"));

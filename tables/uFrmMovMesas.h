@@ -94,6 +94,10 @@ private:
     void criaBarraAcoes();
     void ActAtualizaMesasExecute();
     void ActEncerrarExecute();
+    // A refresh that failed (the connection to the database lost) leaves the board's views closed
+    // and its buttons stale: the next action reads them again first, bringing back the account of
+    // the last button press. Answers whether it had to.
+    bool retomaQuadro();
 
     // --- opening tables and selling items
     void ActAbreMesaExecute();

@@ -1,8 +1,10 @@
 #include "ui/uDialogos.h"
 
+#include "lib/uLibrary.h"
 #include "platform/fb/FbErro.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,6 +64,7 @@ QMessageBox::Icon icone(Tipo tipo) {
         return QMessageBox::Question;
     case Tipo::Mensagem:
     case Tipo::Entrada:
+    case Tipo::Arquivo:
         break;
     }
     return QMessageBox::NoIcon;
@@ -78,6 +81,15 @@ Resposta mostraEntrada(const Dialogo& dialogo) {
         return Resposta::Cancelar;
     }
     return Resposta(caixa.textValue());
+}
+
+Resposta mostraArquivo(const Dialogo& dialogo) {
+    const QString arquivo =
+        QFileDialog::getOpenFileName(janelaAtiva(), dialogo.titulo, {}, dialogo.texto);
+    if (arquivo.isEmpty()) {
+        return Resposta::Cancelar;
+    }
+    return Resposta(arquivo);
 }
 
 Resposta mostraCaixa(const Dialogo& dialogo) {
@@ -116,7 +128,14 @@ Resposta Mostra(const Dialogo& dialogo) {
     if (respondedor()) {
         return respondedor()(dialogo);
     }
-    return dialogo.tipo == Tipo::Entrada ? mostraEntrada(dialogo) : mostraCaixa(dialogo);
+    switch (dialogo.tipo) {
+    case Tipo::Entrada:
+        return mostraEntrada(dialogo);
+    case Tipo::Arquivo:
+        return mostraArquivo(dialogo);
+    default:
+        return mostraCaixa(dialogo);
+    }
 }
 
 void RestauraVocabulario() {
@@ -156,12 +175,20 @@ std::optional<QString> InputBox(const QString& titulo, const QString& rotulo,
     return r.texto.value_or(padrao);
 }
 
+std::optional<QString> EscolheArquivo(const QString& titulo, const QString& filtros) {
+    const Resposta r = Mostra({Tipo::Arquivo, titulo, filtros, {kOk, kCancelar}});
+    if (r.botao != Resposta::Ok || !r.texto || r.texto->isEmpty()) {
+        return std::nullopt;
+    }
+    return r.texto;
+}
+
 bool Executa(const std::function<void()>& acao) {
     try {
         acao();
         return true;
     } catch (const fb::Erro& e) {
-        MostraErro(e.mensagem());
+        MostraErro(TextoErroBanco(e));
     } catch (const std::exception& e) {
         MostraErro(QString::fromUtf8(e.what()));
     }

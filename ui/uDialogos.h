@@ -17,18 +17,19 @@ enum class Tipo {
     Pergunta,    // question icon and a title of its own; Yes and No
     Confirmacao, // question icon, titled by the vocabulary; Yes and No
     Entrada,     // input box: a prompt over a text; OK and Cancel
+    Arquivo,     // file chooser: the file picked to open; OK and Cancel
 };
 
 struct Dialogo {
     Tipo tipo;
     QString titulo;
-    QString texto;        // the message, or the input box's prompt
+    QString texto;        // the message, the input box's prompt, or the file chooser's filters
     QStringList botoes{}; // captions, left to right
     QString padrao{};     // input box: the text it starts with
 };
 
 // How a box was closed: the button pressed and, for an input box answered OK, its text (the
-// starting text when none is given).
+// starting text when none is given); for a file chooser answered OK, the file's path.
 struct Resposta {
     enum Botao { Ok, Sim, Nao, Cancelar };
     Resposta(Botao b = Ok) // NOLINT(google-explicit-constructor): a button is an answer
@@ -66,7 +67,12 @@ bool Confirma(const QString& texto);
 std::optional<QString> InputBox(const QString& titulo, const QString& rotulo,
                                 const QString& padrao = {});
 
-// Runs a user's command; an error it raises is shown with its own text in an error box.
+// The file picked in a file chooser under a title, with its filters in Qt's notation
+// ("Imagem JPeg (*.jpg);;Todos os arquivos (*.*)"); empty when cancelled.
+std::optional<QString> EscolheArquivo(const QString& titulo, const QString& filtros);
+
+// Runs a user's command; an error it raises is shown in an error box, a database error in the
+// words of TextoErroBanco (a lost connection, a lock conflict), any other with its own text.
 // Answers whether it ran to the end.
 bool Executa(const std::function<void()>& acao);
 

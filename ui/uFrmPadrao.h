@@ -3,6 +3,7 @@
 // The plain base window: fixed size, only the close button, centred on the screen; it sees the
 // keys pressed in its controls before they do, and Enter moves to the next control.
 #include <QDialog>
+#include <exception>
 
 class QKeyEvent;
 
@@ -13,6 +14,9 @@ public:
 
     // Every way of closing (the close button, Esc, close(), accept, reject) comes through here.
     void done(int resultado) override;
+    // Shows the window modally. When FormShow fails, the window closes at once without asking
+    // and the error is thrown from here to the command that opened it, which reports it.
+    int exec() override;
 
 protected:
     // The window's first look at a key pressed in any of its controls; true when it took the
@@ -29,4 +33,6 @@ protected:
 
 private:
     bool mCentralizada = false;
+    bool mModal = false;
+    std::exception_ptr mErroAoMostrar;
 };

@@ -1,5 +1,7 @@
 #include "platform/fb/FbApi.h"
 
+#include "platform/fb/FbContador.h"
+
 #include <ibase.h>
 
 namespace fb::api {
@@ -42,7 +44,11 @@ Erro converte(Firebird::IStatus* status) {
     // The engine does not always send the SQLSTATE; the library derives it from the codes.
     char sqlState[FB_SQLSTATE_SIZE] = {};
     fb_sqlstate(sqlState, status->getErrors());
-    return Erro(QString::fromUtf8(texto).trimmed(), codigo, QString::fromLatin1(sqlState));
+    Erro erro(QString::fromUtf8(texto).trimmed(), codigo, QString::fromLatin1(sqlState));
+    if (erro.conflito()) {
+        ++ContadorIdas().conflitos;
+    }
+    return erro;
 }
 
 } // namespace fb::api

@@ -35,6 +35,27 @@ QTime decodificaHora(ISC_TIME t) {
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
 }
 
+// The longest text a parameter carries: the engine's largest VARCHAR, whose length the message
+// holds in two bytes. A longer one would reach the engine cut short.
+constexpr qsizetype kMaiorTexto = 32765;
+
+void confereTamanho(const QByteArray& texto) {
+    if (texto.size() > kMaiorTexto) {
+        throw Erro(QStringLiteral("Texto de %1 bytes: o banco de dados aceita até %2.")
+                       .arg(texto.size())
+                       .arg(kMaiorTexto),
+                   isc_string_truncation, QStringLiteral("22001"));
+    }
+}
+
+// Not-a-number and the infinities are no amounts: the engine would store them as they are.
+void confereNumero(double valor) {
+    if (!std::isfinite(valor)) {
+        throw Erro(QStringLiteral("Valor numérico inválido: %1.").arg(valor),
+                   isc_numeric_out_of_range, QStringLiteral("22003"));
+    }
+}
+
 unsigned bytesPorCaractere(unsigned charset) {
     switch (charset) {
     case CS_UTF8:
@@ -176,6 +197,7 @@ void Comando::montaEntrada() {
                 const bool binario = v.typeId() == QMetaType::QByteArray;
                 textos[i] = binario ? v.toByteArray() : v.toString().toUtf8();
                 if (tipoOriginal != SQL_BLOB) {
+                    confereTamanho(textos[i]);
                     f = {SQL_VARYING, 0,
                          static_cast<unsigned>(std::max<qsizetype>(1, textos[i].size())),
                          binario ? CS_OCTETS : CS_UTF8};
@@ -197,6 +219,7 @@ void Comando::montaEntrada() {
                 break;
             case QMetaType::Double:
             case QMetaType::Float:
+                confereNumero(v.toDouble());
                 f = {SQL_DOUBLE, 0, 8, 0};
                 break;
             case QMetaType::QDate:
@@ -210,6 +233,7 @@ void Comando::montaEntrada() {
                 break;
             default:
                 textos[i] = v.toString().toUtf8();
+                confereTamanho(textos[i]);
                 f = {SQL_VARYING, 0,
                      static_cast<unsigned>(std::max<qsizetype>(1, textos[i].size())), CS_UTF8};
                 break;

@@ -3,6 +3,7 @@
 #include "platform/fb/FbApi.h"
 
 #include <ibase.h>
+#include <utility>
 
 namespace fb {
 
@@ -26,13 +27,11 @@ Conexao::Conexao(ParametrosConexao parametros)
     : mParametros(std::move(parametros)) {}
 
 Conexao::~Conexao() {
-    if (mAnexo != nullptr) {
-        try {
-            fecha();
-        } catch (const Erro&) {
-            mAnexo->release();
-            mAnexo = nullptr;
-        }
+    try {
+        fecha();
+    } catch (const Erro&) {
+        mAnexo->release();
+        mAnexo = nullptr;
     }
 }
 
@@ -59,6 +58,10 @@ void Conexao::abre() {
 }
 
 void Conexao::fecha() {
+    for (Firebird::IAttachment* perdido : mPerdidos) {
+        perdido->release();
+    }
+    mPerdidos.clear();
     if (mAnexo == nullptr) {
         return;
     }
@@ -68,10 +71,11 @@ void Conexao::fecha() {
 
 void Conexao::reconecta() {
     if (mAnexo != nullptr) {
-        mAnexo->release();
-        mAnexo = nullptr;
+        mPerdidos.push_back(std::exchange(mAnexo, nullptr));
     }
+    mPerdida = true;
     abre();
+    mPerdida = false;
 }
 
 Firebird::IAttachment* Conexao::anexo() const {

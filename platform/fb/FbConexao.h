@@ -3,6 +3,7 @@
 // One attachment to a Firebird database: a local path opens the embedded engine, host:/path a
 // server.
 #include <QString>
+#include <vector>
 
 namespace Firebird {
 class IAttachment;
@@ -25,11 +26,15 @@ public:
     Conexao& operator=(const Conexao&) = delete;
 
     void abre();
+    // Closes the attachment; every statement and transaction of it must be gone.
     void fecha();
     bool aberta() const { return mAnexo != nullptr; }
 
-    // Drops a broken attachment without talking to the server and opens a new one.
+    // Sets a broken attachment aside without talking to the server and opens a new one. While
+    // the server cannot be reached it throws and the connection stays lost.
     void reconecta();
+    // The attachment was lost and could not be opened again yet.
+    bool perdida() const { return mPerdida; }
 
     Firebird::IAttachment* anexo() const;
     const ParametrosConexao& parametros() const { return mParametros; }
@@ -42,6 +47,10 @@ public:
 private:
     ParametrosConexao mParametros;
     Firebird::IAttachment* mAnexo = nullptr;
+    bool mPerdida = false;
+    // Attachments lost with the server, let go when the connection closes: handles still open on
+    // them (a read left unfinished) must go first, or they would point at freed objects.
+    std::vector<Firebird::IAttachment*> mPerdidos;
 };
 
 } // namespace fb

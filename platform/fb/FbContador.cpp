@@ -7,6 +7,7 @@ void Contador::zera() {
     preparos = 0;
     execucoes = 0;
     buscas = 0;
+    conflitos = 0;
 }
 
 Contador& ContadorIdas() {

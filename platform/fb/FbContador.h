@@ -1,6 +1,7 @@
 #pragma once
 
-// How many statement calls went to the engine: prepares, executions and row fetches, apart.
+// How many statement calls went to the engine: prepares, executions and row fetches, apart; and
+// how many of them the engine refused with a lock conflict.
 #include <QtGlobal>
 #include <atomic>
 
@@ -18,6 +19,8 @@ public:
     std::atomic<quint64> preparos{0};
     std::atomic<quint64> execucoes{0};
     std::atomic<quint64> buscas{0};
+    // Lock and update conflicts the engine reported, whether the caller then tried again or not.
+    std::atomic<quint64> conflitos{0};
 
     Idas leitura() const { return {preparos.load(), execucoes.load(), buscas.load()}; }
     void zera();

@@ -7,22 +7,44 @@
 
 namespace fb {
 
-Transacao::Transacao(Conexao& conexao, Modo modo)
-    : mConexao(conexao) {
-    mTransacao = api::chama([&](Firebird::ThrowStatusWrapper* st) {
+namespace {
+
+Firebird::ITransaction* inicia(Conexao& conexao, Transacao::Modo modo) {
+    return api::chama([&](Firebird::ThrowStatusWrapper* st) {
         Firebird::IXpbBuilder* tpb =
             api::util()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
         struct Libera {
             Firebird::IXpbBuilder* b;
             ~Libera() { b->dispose(); }
         } libera{tpb};
-        tpb->insertTag(st, modo == Modo::Escrita ? isc_tpb_write : isc_tpb_read);
+        tpb->insertTag(st, modo == Transacao::Modo::Escrita ? isc_tpb_write : isc_tpb_read);
         tpb->insertTag(st, isc_tpb_read_committed);
         tpb->insertTag(st, isc_tpb_rec_version);
         tpb->insertTag(st, isc_tpb_wait);
         tpb->insertInt(st, isc_tpb_lock_timeout, conexao.parametros().esperaBloqueio);
         return conexao.anexo()->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
     });
+}
+
+} // namespace
+
+// A new transaction is where a connection lost with the server is taken up again: nothing has
+// been asked of the database in it yet, so nothing is repeated. Work that failed with the old
+// attachment is not run again here; its caller reports it.
+Transacao::Transacao(Conexao& conexao, Modo modo)
+    : mConexao(conexao) {
+    if (conexao.perdida()) {
+        conexao.reconecta();
+    }
+    try {
+        mTransacao = inicia(conexao, modo);
+    } catch (const Erro& e) {
+        if (!e.conexaoPerdida()) {
+            throw;
+        }
+        conexao.reconecta();
+        mTransacao = inicia(conexao, modo);
+    }
 }
 
 Transacao::~Transacao() {

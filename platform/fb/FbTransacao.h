@@ -13,6 +13,7 @@ class Transacao {
 public:
     enum class Modo { Leitura, Escrita };
 
+    // Starts it; an attachment found lost with the server is opened again first.
     explicit Transacao(Conexao& conexao, Modo modo = Modo::Escrita);
     ~Transacao();
     Transacao(const Transacao&) = delete;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <latch>
+#include <memory>
 #include <optional>
 #include <set>
 #include <thread>
@@ -99,20 +100,53 @@ TEST_F(Servidor, SoUmaDeDuasAberturasSimultaneasDaMesmaMesaGrava) {
     EXPECT_EQ(contaAbertas(*servidor.conexao()), 1);
 }
 
-TEST_F(Servidor, ReinicioDerrubaConexaoAntigaENovaFunciona) {
-    auto antiga = servidor.conexao();
-    abreConta(*antiga, 1);
+TEST_F(Servidor, ReinicioFalhaOQueEstavaEmCursoEAProximaTransacaoReconecta) {
+    auto c = servidor.conexao();
+    abreConta(*c, 1);
+    // Begun before the restart: its work is lost with the server and is not run again.
+    auto emCurso = std::make_unique<fb::Transacao>(*c);
+    auto leitura = std::make_unique<fb::Comando>(*emCurso, "select id from MESAS_ABERTAS");
+    leitura->executa();
     servidor.reinicia();
     try {
-        abreConta(*antiga, 2);
-        FAIL() << "a conexão antiga não deveria funcionar depois do reinício";
+        fb::Comando q(*emCurso, "insert into MESAS_ABERTAS (ID, ID_MESA, STATUS) "
+                                "values (2, 8, 0)");
+        q.executa();
+        FAIL() << "a transação anterior ao reinício não deveria funcionar";
     } catch (const fb::Erro& e) {
         EXPECT_TRUE(e.conexaoPerdida()) << e.codigo() << " " << e.mensagem().toStdString();
     }
-    auto nova = servidor.conexao();
-    EXPECT_EQ(contaAbertas(*nova), 1);
-    antiga->reconecta();
-    EXPECT_EQ(contaAbertas(*antiga), 1);
+
+    EXPECT_EQ(contaAbertas(*c), 1);
+    EXPECT_FALSE(c->perdida());
+    // Handles of the old attachment are let go after the new one is open.
+    leitura.reset();
+    emCurso.reset();
+    fb::Transacao t(*c, fb::Transacao::Modo::Leitura);
+    fb::Comando q(t, "select count(*) from MESAS_ABERTAS");
+    q.executa();
+    q.proxima();
+    EXPECT_EQ(q.valor(0).toInt(), 1) << "a conta 2 não deveria ter sido gravada";
+}
+
+TEST_F(Servidor, ComOServidorParadoCadaTransacaoTentaDeNovoEVoltaQuandoEleVolta) {
+    auto c = servidor.conexao();
+    abreConta(*c, 1);
+    servidor.para();
+    for (int tentativa = 1; tentativa <= 2; ++tentativa) {
+        try {
+            fb::Transacao t(*c);
+            FAIL() << "transação iniciada com o servidor parado";
+        } catch (const fb::Erro& e) {
+            EXPECT_TRUE(e.conexaoPerdida())
+                << tentativa << ": " << e.codigo() << " " << e.mensagem().toStdString();
+        }
+        EXPECT_TRUE(c->perdida()) << tentativa;
+    }
+    servidor.reinicia();
+    EXPECT_EQ(contaAbertas(*c), 1);
+    EXPECT_FALSE(c->perdida());
+    EXPECT_TRUE(c->aberta());
 }
 
 TEST_F(Servidor, ServidorParadoRecusaConexoes) {

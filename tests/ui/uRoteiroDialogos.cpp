@@ -10,8 +10,8 @@ RoteiroDialogos::RoteiroDialogos() {
     Dialogos::RestauraVocabulario();
     Dialogos::DefineRespondedor([this](const Dialogo& d) -> Resposta {
         mMostrados.append(d);
-        const bool pede =
-            d.tipo == Tipo::Pergunta || d.tipo == Tipo::Confirmacao || d.tipo == Tipo::Entrada;
+        const bool pede = d.tipo == Tipo::Pergunta || d.tipo == Tipo::Confirmacao ||
+                          d.tipo == Tipo::Entrada || d.tipo == Tipo::Arquivo;
         if (!pede) {
             return Resposta::Ok;
         }
