@@ -5,6 +5,7 @@
 #include "lib/uAjustes.h"
 #include "lib/uCriptografia.h"
 #include "lib/uSessao.h"
+#include "platform/print/uWindows1252.h"
 #include "session/uBannerLogin.h"
 #include "ui/uDialogos.h"
 
@@ -106,7 +107,8 @@ TFrmLoginUsuario::TFrmLoginUsuario(QWidget* parent)
         EdtUsuario->setText(texto.toUpper());
         EdtUsuario->setCursorPosition(cursor);
     });
-    connect(BtnConfirmar, &QPushButton::clicked, this, [this] { BtnConfirmarClick(); });
+    connect(BtnConfirmar, &QPushButton::clicked, this,
+            [this] { Dialogos::Executa([this] { BtnConfirmarClick(); }); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
     connect(ComboEmpresa, &QComboBox::activated, this,
             [this](int indice) { ComboEmpresaChange(indice); });
@@ -134,7 +136,9 @@ void TFrmLoginUsuario::ComboEmpresaChange(int indice) {
 void TFrmLoginUsuario::BtnConfirmarClick() {
     ++sContador;
     dataset::ClientDataSet& usuarios = DmClientes->CdsUsuarios;
-    if (DmClientes->Dados_Usuarios(EdtUsuario->text().toUpper())) {
+    // A name with characters the database cannot hold names no user: it is not looked up.
+    const QString nome = EdtUsuario->text().toUpper();
+    if (ForaDeWindows1252(nome).isEmpty() && DmClientes->Dados_Usuarios(nome)) {
         if (usuarios.texto(QStringLiteral("ATIVO")) == QLatin1String("F")) {
             Dialogos::MostraAviso(QStringLiteral("Usuário Desativado. verifique!!!"));
             sOK = false;

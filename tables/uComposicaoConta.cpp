@@ -3,11 +3,10 @@
 #include "data/uDmProdutos.h"
 #include "data/uDmTrevalo.h"
 #include "lib/uFormatacao.h"
+#include "lib/uPontoFixo.h"
 #include "lib/uRelogio.h"
 #include "platform/print/uWindows1252.h"
 #include "tables/uQuadroMesas.h"
-
-#include <cmath>
 
 namespace {
 
@@ -69,11 +68,6 @@ bool itemComProduto() {
            DmProdutos->Dados_Produto(itens.inteiro(QStringLiteral("ID_PRODUTO")));
 }
 
-// Money summed in ten-thousandths, as fixed point with four decimals.
-qint64 emDecimosMilesimos(double valor) {
-    return std::llround(valor * 10000);
-}
-
 qint64 compoeAgrupada(QString& texto, int idConta, const OpcoesConta& opcoes) {
     dataset::ClientDataSet& grupos = DmTrevalo->CdsMesasItensAgrupa;
     const bool temGrupos = grupos.reescreve(
@@ -102,7 +96,7 @@ qint64 compoeAgrupada(QString& texto, int idConta, const OpcoesConta& opcoes) {
         texto += kCRLF + blocoAgrupado(grupos.inteiro(QStringLiteral("ID_PRODUTO")),
                                        grupos.texto(QStringLiteral("DESCRICAO")),
                                        grupos.real(QStringLiteral("QUANT")), precoTotal, opcoes);
-        total += emDecimosMilesimos(precoTotal);
+        total = SomaQuatroCasas(total, QuatroCasas(precoTotal));
     }
     return total;
 }
@@ -127,7 +121,7 @@ qint64 compoeItemAItem(QString& texto, const OpcoesConta& opcoes) {
         texto += DmProdutos->CdsProdutos.texto(QStringLiteral("DESCRICAO")) + kCRLF +
                  valoresItem(itens.real(QStringLiteral("QUANT")),
                              itens.real(QStringLiteral("PRECO_UNIT")), precoTotal, opcoes);
-        total += emDecimosMilesimos(precoTotal);
+        total = SomaQuatroCasas(total, QuatroCasas(precoTotal));
     }
     return total;
 }

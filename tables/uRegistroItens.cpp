@@ -5,6 +5,7 @@
 #include "ui/uDialogos.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace {
 
@@ -16,7 +17,7 @@ const QString kJaAberta = QStringLiteral("A mesa selecionada já esta aberta!!!"
 std::optional<double> QuantidadeDigitada(const QString& texto, bool aGranel) {
     bool ok = false;
     const double valor = QLocale().toDouble(texto.trimmed(), &ok);
-    if (!ok) {
+    if (!ok || !std::isfinite(valor)) {
         return std::nullopt;
     }
     return aGranel ? valor / 1000 : valor;
@@ -25,7 +26,7 @@ std::optional<double> QuantidadeDigitada(const QString& texto, bool aGranel) {
 std::optional<double> PesoDigitado(const QString& gramas) {
     bool ok = false;
     const qlonglong valor = gramas.trimmed().toLongLong(&ok);
-    if (!EhInteiro(gramas) || !ok) {
+    if (!EhInteiro(gramas) || !ok || valor < 0) {
         return std::nullopt;
     }
     return static_cast<double>(valor) / 1000;

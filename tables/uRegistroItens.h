@@ -9,10 +9,12 @@
 #include <optional>
 
 // The quantity box's text as a quantity: a number in the locale's decimal separator; for a product
-// sold by weight the grams typed, in kilograms. Empty when the text is not a number.
+// sold by weight the grams typed, in kilograms. Empty when the text is not a number, or names
+// none ("nan", "inf").
 std::optional<double> QuantidadeDigitada(const QString& texto, bool aGranel);
 
-// The weight input box's text in kilograms; empty when it is not a whole number of grams.
+// The weight input box's text in kilograms; empty when it is not a whole number of grams or is
+// below zero: a negative weight would take its price off the table's bill.
 std::optional<double> PesoDigitado(const QString& gramas);
 
 // One line of the composite window's list: CR LF, then code, description, quantity, unit price and

@@ -1,6 +1,8 @@
 #include "platform/print/uWindows1252.h"
 
+#include <QSet>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -10,7 +12,8 @@ constexpr std::array<char16_t, 32> kFaixa80{
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char byteDe(char16_t c) {
+// The byte of the character; none when the code page lacks it.
+std::optional<char> byteDe(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
         return char(c);
     }
@@ -19,7 +22,7 @@ char byteDe(char16_t c) {
             return char(0x80 + i);
         }
     }
-    return '?';
+    return std::nullopt;
 }
 
 } // namespace
@@ -28,7 +31,19 @@ QByteArray ParaWindows1252(const QString& texto) {
     QByteArray bytes;
     bytes.reserve(texto.size());
     for (const QChar c : texto) {
-        bytes.append(byteDe(c.unicode()));
+        bytes.append(byteDe(c.unicode()).value_or('?'));
     }
     return bytes;
+}
+
+QString ForaDeWindows1252(const QString& texto) {
+    QString fora;
+    QSet<char32_t> vistos;
+    for (const char32_t c : texto.toUcs4()) {
+        if ((c > 0xFFFF || !byteDe(static_cast<char16_t>(c))) && !vistos.contains(c)) {
+            vistos.insert(c);
+            fora += QString::fromUcs4(&c, 1);
+        }
+    }
+    return fora;
 }

@@ -209,6 +209,30 @@ TEST_F(Modelo, LinhaAtualDoGridSegueOCursorNosDoisSentidos) {
     EXPECT_EQ(grid.currentIndex().row(), 2);
 }
 
+// The view moves its current row while a row goes, before the dataset's cursor has moved: the
+// grid must not take that move for the user's choice of another record.
+TEST_F(Modelo, ExcluirALinhaAtualDoGridPassaASeguinteSemErro) {
+    DbGrid grid;
+    grid.defineFonte(&fonte);
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (const auto& [linha, itens] :
+         {std::pair{2, QStringList{"CAFE", "SUCO"}}, std::pair{0, QStringList{"SUCO"}}}) {
+        SCOPED_TRACE(linha);
+        ds.vaiPara(linha);
+        ds.exclui();
+        EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join('|').toStdString();
+        EXPECT_EQ(ds.registroAtual(), std::min<qsizetype>(linha, ds.quantidade() - 1));
+        EXPECT_EQ(grid.currentIndex().row(), ds.registroAtual());
+        QStringList restantes;
+        for (int l = 0; l < grid.model()->rowCount(); ++l) {
+            restantes << texto(*grid.model(), l, 1);
+        }
+        EXPECT_EQ(restantes, itens);
+    }
+}
+
 TEST_F(Modelo, GridEditavelGravaNoBufferDoRegistro) {
     DbGrid grid;
     grid.defineFonte(&fonte);

@@ -5,14 +5,30 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 
 namespace {
 
-// Paints a row the window coloured in its own colours even when it is the selected one.
+// Paints a row the window coloured in its own colours even when it is the selected one; a text
+// cell's editor takes no more characters than the field holds, as the edit boxes do.
 class DelegadoDbGrid : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                          const QModelIndex& indice) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
+        const auto* modelo = qobject_cast<const ModeloDataSet*>(indice.model());
+        const dataset::DefCampo* def =
+            modelo != nullptr ? modelo->campoDaColuna(indice.column()) : nullptr;
+        if (auto* linha = qobject_cast<QLineEdit*>(editor);
+            linha != nullptr && def != nullptr && def->tipo == dataset::TipoCampo::Texto &&
+            def->tamanho > 0) {
+            linha->setMaxLength(def->tamanho);
+        }
+        return editor;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& opcao,
                const QModelIndex& indice) const override {
@@ -30,6 +46,11 @@ public:
 DbGrid::DbGrid(QWidget* parent)
     : QTableView(parent)
     , mModelo(new ModeloDataSet(this)) {
+    // Rows coming or going move the view's current row before the dataset's cursor has moved:
+    // the grid hears of the change first, so that such a move is not taken for the user's.
+    const auto comeca = [this] { ++mMudancas; };
+    connect(mModelo, &QAbstractItemModel::rowsAboutToBeInserted, this, comeca);
+    connect(mModelo, &QAbstractItemModel::rowsAboutToBeRemoved, this, comeca);
     setModel(mModelo);
     setItemDelegate(new DelegadoDbGrid(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -46,7 +67,6 @@ DbGrid::DbGrid(QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) { linhaEscolhida(atual.row()); });
 
-    const auto comeca = [this] { ++mMudancas; };
     const auto termina = [this] {
         --mMudancas;
         const dataset::ClientDataSet* ds = mModelo->dataSet();
@@ -57,9 +77,7 @@ DbGrid::DbGrid(QWidget* parent)
         aplicaLarguras();
         termina();
     });
-    connect(mModelo, &QAbstractItemModel::rowsAboutToBeInserted, this, comeca);
     connect(mModelo, &QAbstractItemModel::rowsInserted, this, termina);
-    connect(mModelo, &QAbstractItemModel::rowsAboutToBeRemoved, this, comeca);
     connect(mModelo, &QAbstractItemModel::rowsRemoved, this, termina);
 }
 

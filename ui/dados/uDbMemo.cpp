@@ -1,13 +1,18 @@
 #include "ui/dados/uDbMemo.h"
 
 #include "ui/dados/uLigacaoCampo.h"
+#include "ui/dados/uTextoCampo.h"
 
 #include <QFocusEvent>
 
 DbMemo::DbMemo(QWidget* parent)
     : QPlainTextEdit(parent)
     , mLigacao(new LigacaoCampo(
-          this, [this] { mostra(); }, [this] { return QVariant(toPlainText()); })) {
+          this, [this] { mostra(); },
+          [this] {
+              ConfereTexto(*mLigacao->defCampo(), toPlainText());
+              return QVariant(toPlainText());
+          })) {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!mLigacao->mostrando() && !mLigacao->iniciaEdicao()) {
             mostra();

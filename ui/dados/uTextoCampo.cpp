@@ -2,6 +2,7 @@
 
 #include "lib/uFormatacao.h"
 #include "platform/fb/FbErro.h"
+#include "platform/print/uWindows1252.h"
 
 #include <QDateTime>
 
@@ -166,7 +167,22 @@ QVariant ValorDoTexto(const DefCampo& campo, const QString& texto) {
     case TipoCampo::Memo:
         break;
     }
+    ConfereTexto(campo, texto);
     return texto;
+}
+
+void ConfereTexto(const DefCampo& campo, const QString& texto) {
+    if (const QString fora = ForaDeWindows1252(texto); !fora.isEmpty()) {
+        throw fb::Erro(QStringLiteral("O texto tem caracteres que não podem ser gravados: %1\n"
+                                      "Apague-os (emojis, símbolos e letras de outros alfabetos) "
+                                      "e tente novamente.")
+                           .arg(fora));
+    }
+    if (campo.tipo == TipoCampo::Texto && campo.tamanho > 0 && texto.size() > campo.tamanho) {
+        throw fb::Erro(QStringLiteral("O texto tem %1 caracteres; o campo aceita até %2.")
+                           .arg(texto.size())
+                           .arg(campo.tamanho));
+    }
 }
 
 QString MascaraEntrada(const DefCampo& campo) {

@@ -14,8 +14,14 @@ QString TextoExibicao(const dataset::DefCampo& campo, const QVariant& valor);
 QString TextoEdicao(const dataset::DefCampo& campo, const QVariant& valor);
 
 // The value of typed text in the field's kind; a blank text is null. Throws fb::Erro with the
-// platform's conversion message ("'abc' is not a valid integer value") when it is not one.
+// platform's conversion message ("'abc' is not a valid integer value") when it is not one, and
+// with a message for the user when a text does not fit the field (ConfereTexto).
 QVariant ValorDoTexto(const dataset::DefCampo& campo, const QString& texto);
+
+// Throws fb::Erro, with a message for the user, when the text cannot be stored in the text field
+// as typed: a character the database's code page (Windows-1252) lacks, such as an emoji or an
+// ideogram, or more characters than the field's size.
+void ConfereTexto(const dataset::DefCampo& campo, const QString& texto);
 
 // The edit's input mask in Qt's notation when the field's edit format is an input mask such as
 // "!99/99/0000;1; "; empty otherwise.
