@@ -66,6 +66,15 @@ void insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::ItemMesa
     }
 }
 
+// Locks the account's row, so that nobody closes it before this transaction ends, and answers
+// whether it is still open.
+bool travaContaAberta(fb::Transacao& t, int idConta) {
+    const QVariant status = primeiroValor(
+        t, QStringLiteral("select a.status from mesas_abertas a where a.id = :pConta with lock"),
+        QStringLiteral("pConta"), idConta);
+    return !status.isNull() && status.toInt() == 0;
+}
+
 void gravaTotalConta(fb::Transacao& t, int idConta) {
     fb::Comando c(t, QStringLiteral("update mesas_abertas m set m.valor = ") + kSomaItensVivos +
                          QStringLiteral(" where m.id = :pConta"));
@@ -125,11 +134,7 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
 
 bool TDmTrevalo::RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens) {
     return comRetentativa([&](fb::Transacao& t) {
-        const QVariant status = primeiroValor(
-            t,
-            QStringLiteral("select a.status from mesas_abertas a where a.id = :pConta with lock"),
-            QStringLiteral("pConta"), pIDConta);
-        if (status.isNull() || status.toInt() != 0) {
+        if (!travaContaAberta(t, pIDConta)) {
             return false;
         }
         insereItens(t, pIDConta, pItens);
@@ -155,12 +160,17 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
             return ResultadoTransferencia::DestinoFechado;
         }
         const int idDestino = destino.toInt();
-        fb::Comando origem(t, QStringLiteral("select a.numero_mesa, a.data from mesas_abertas a "
-                                             "where a.id = :pConta with lock"));
+        fb::Comando origem(t,
+                           QStringLiteral("select a.numero_mesa, a.data, a.status "
+                                          "from mesas_abertas a where a.id = :pConta with lock"));
         origem.define(QStringLiteral("pConta"), pIDContaOrigem);
         origem.executa();
         if (idDestino == pIDContaOrigem || !origem.proxima()) {
             return ResultadoTransferencia::SemItem;
+        }
+        // A closed account's items were sold with it: none leaves it.
+        if (origem.valor(2).toInt() != 0) {
+            return ResultadoTransferencia::OrigemFechada;
         }
         const QVariant numeroOrigem = origem.valor(0);
         const QVariant dataOrigem = origem.valor(1);
@@ -189,8 +199,11 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
     });
 }
 
-double TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta) {
-    return comRetentativa([&](fb::Transacao& t) {
+std::optional<double> TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta) {
+    return comRetentativa([&](fb::Transacao& t) -> std::optional<double> {
+        if (!travaContaAberta(t, pIDConta)) {
+            return std::nullopt;
+        }
         fb::Comando c(t, QStringLiteral("update mesas_itens set cancelado = 'S' "
                                         "where id = :pItem and id_mesa = :pConta"));
         c.define(QStringLiteral("pItem"), pIDItem);

@@ -43,6 +43,10 @@ bool TransfereItemAtual() {
     case TDmTrevalo::ResultadoTransferencia::DestinoFechado:
         Dialogos::MostraAviso(kMesaFechada);
         return false;
+    case TDmTrevalo::ResultadoTransferencia::OrigemFechada:
+        // The board's table was closed at the cashier: the refresh that follows takes it away.
+        Dialogos::MostraAviso(kMesaFechada);
+        return true;
     case TDmTrevalo::ResultadoTransferencia::SemItem:
         Dialogos::MostraInformacao(
             QStringLiteral("Nenhum item foi transferido: a mesa não tem item selecionado."));
@@ -62,10 +66,14 @@ bool CancelaItemAtual() {
     }
     const int idItem = itens.inteiro(QStringLiteral("ID"));
     const int idConta = contas.inteiro(QStringLiteral("ID"));
-    const double total = DmTrevalo->CancelaItemMesa(idItem, idConta);
+    const std::optional<double> total = DmTrevalo->CancelaItemMesa(idItem, idConta);
+    if (!total) {
+        Dialogos::MostraAviso(kMesaFechada);
+        return false;
+    }
     // The views take what the database now holds, with nothing left to save.
     contas.edita();
-    contas.define(QStringLiteral("VALOR"), total);
+    contas.define(QStringLiteral("VALOR"), *total);
     contas.posta();
     contas.confirmaAlteracoes();
     DmTrevalo->Dados_MesasItens(idConta);

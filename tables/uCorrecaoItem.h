@@ -9,10 +9,11 @@ void EscolheMesaDestino(int linha);
 
 // Enter in the transfer chooser: moves the current item of the board's current open account to
 // the open account of the registered table current in CdsMesas. Answers false when the chooser must
-// stay for another choice (same table, destination not open), true when the transfer is over, done
-// or declined.
+// stay for another choice (same table, destination not open), true when the transfer is over: done,
+// declined, or refused because the board's table was closed meanwhile at the cashier.
 bool TransfereItemAtual();
 
 // Cancels the current item of CdsMesasItens after the question, stores the account's new total
-// and shows both in the views, the item's row kept current. Answers whether it cancelled.
+// and shows both in the views, the item's row kept current. Answers whether it cancelled; an
+// account closed meanwhile at the cashier is told and nothing is written.
 bool CancelaItemAtual();

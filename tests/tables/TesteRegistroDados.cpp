@@ -5,6 +5,8 @@
 #include "tests/tables/uAmbienteMesas.h"
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -296,12 +298,63 @@ TEST_F(RegistroDados, DestinoFechadoPorOutraEstacaoDuranteATransferencia) {
     EXPECT_EQ(itensDaConta(destino), 0);
 }
 
+// An account the cashier closed keeps the items and the total it was sold with: none of its items
+// is moved off it or cancelled, whether it was closed before the board's action or while the
+// action waited on its row.
+TEST_F(RegistroDados, ContaFechadaNoCaixaNaoPerdeNemCancelaItem) {
+    const QList<std::pair<const char*, std::function<void(int, int, int)>>> acoes{
+        {"transfer",
+         [this](int idItem, int idConta, int idMesaDestino) {
+             EXPECT_EQ(trevalo.TransfereItemMesa(idItem, idConta, idMesaDestino),
+                       Resultado::OrigemFechada);
+         }},
+        {"cancel",
+         [this](int idItem, int idConta, int) {
+             EXPECT_EQ(trevalo.CancelaItemMesa(idItem, idConta), std::nullopt);
+         }},
+    };
+    for (const bool duranteAEspera : {false, true}) {
+        for (const auto& [nome, acao] : acoes) {
+            SCOPED_TRACE(std::string(nome) + (duranteAEspera ? ", closed while waiting" : ""));
+            const int origem = mesaAberta("1", 30);
+            const int vendido = item(origem, 10);
+            item(origem, 20);
+            const int mesaDestino = mesa("2");
+            const int destino = conta(mesaDestino, "2", 0, 0);
+            const auto outra = banco.outraConexao();
+            fb::Transacao caixa(*outra);
+            fb::Comando fecha(caixa, "update mesas_abertas set status = 3 where id = :p");
+            fecha.define("p", origem);
+            fecha.executa();
+            std::thread confirma;
+            if (duranteAEspera) {
+                confirma = std::thread([&caixa] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    caixa.commit();
+                });
+            } else {
+                caixa.commit();
+            }
+
+            acao(vendido, origem, mesaDestino);
+            if (confirma.joinable()) {
+                confirma.join();
+            }
+            EXPECT_EQ(doItem(vendido, "id_mesa").toInt(), origem);
+            EXPECT_EQ(doItem(vendido, "cancelado").toString(), "N");
+            EXPECT_DOUBLE_EQ(valorNoBanco(origem), 30);
+            EXPECT_EQ(itensDaConta(destino), 0);
+            EXPECT_DOUBLE_EQ(valorNoBanco(destino), 0);
+        }
+    }
+}
+
 TEST_F(RegistroDados, CancelarDuasVezesDeixaCanceladoEOMesmoTotal) {
     const int idConta = mesaAberta("1", 30);
     const int cancelado = item(idConta, 10);
     item(idConta, 20);
     for (int vez = 1; vez <= 2; ++vez) {
-        EXPECT_DOUBLE_EQ(trevalo.CancelaItemMesa(cancelado, idConta), 20) << vez;
+        EXPECT_EQ(trevalo.CancelaItemMesa(cancelado, idConta), std::optional<double>(20)) << vez;
         EXPECT_EQ(doItem(cancelado, "cancelado").toString(), "S") << vez;
         EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 20) << vez;
         EXPECT_EQ(itensDaConta(idConta), 2) << vez;

@@ -192,6 +192,32 @@ TEST_F(TransferenciaJanela, GradeVaziaOuNaoNaPerguntaNaoGravamNada) {
     EXPECT_DOUBLE_EQ(valorNoBanco(origem), 15);
 }
 
+// The board still shows table 1 after the cashier closed it: its items stay as they were sold.
+TEST_F(TransferenciaJanela, MesaFechadaNoCaixaDepoisDaLeituraNaoPerdeNemCancelaItem) {
+    abre();
+    selecionaBotao("1");
+    ExecutaComando("update mesas_abertas set status = 3 where id = :p", {{"p", origem}});
+
+    ASSERT_TRUE(trevalo.CdsMesasItens.localiza("ID", movido));
+    roteiro.responde(Resposta::Sim);
+    QTest::keyClick(janela.get(), Qt::Key_F7);
+    EXPECT_EQ(roteiro.textos(), (QStringList{kConfirmaCancel, kNaoAberta}));
+
+    roteiro.limpa();
+    roteiro.responde(Resposta::Sim);
+    transfere(movido, "2");
+    EXPECT_EQ(roteiro.textos(), (QStringList{kConfirmaTransf, kNaoAberta}));
+    EXPECT_FALSE(janela->PnMesas->isVisible());
+    EXPECT_FALSE(botoes().contains("1"));
+
+    EXPECT_EQ(idMesaDoItem(movido), origem);
+    EXPECT_EQ(ConsultaValor("select cancelado from mesas_itens where id = :p", {{"p", movido}})
+                  .toString(),
+              "N");
+    EXPECT_DOUBLE_EQ(valorNoBanco(origem), 15);
+    EXPECT_DOUBLE_EQ(valorNoBanco(destino), 7);
+}
+
 TEST_F(TransferenciaJanela, CancelarComF7MarcaOItemTiraDoTotalEMantemALinhaVermelha) {
     abre();
     selecionaBotao("1");

@@ -1,0 +1,351 @@
+#include "tools/simulador/uEstacaoSimulada.h"
+
+#include "lib/uLibrary.h"
+#include "lib/uMensagens.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbContador.h"
+#include "platform/fb/FbTransacao.h"
+#include "tables/uCorrecaoItem.h"
+#include "tables/uRegistroItens.h"
+#include "tools/simulador/uFechamentoCaixa.h"
+#include "ui/uDialogos.h"
+
+#include <QDateTime>
+#include <array>
+
+namespace {
+
+// A waiter's day: mostly selling, some opening, moving and cancelling, the cashier closing.
+struct Peso {
+    int abrir = 15;
+    int vender = 30;
+    int transferir = 20;
+    int cancelar = 10;
+    int atualizar = 10;
+    int fechar = 15;
+};
+constexpr Peso kPesos;
+
+struct ProdutoCardapio {
+    int id;
+    const char* descricao;
+    double preco;
+    bool aGranel; // sold by weight: the waiter types grams
+};
+constexpr std::array<ProdutoCardapio, 6> kCardapio{{
+    {1, "CERVEJA", 8.5, false},
+    {2, "REFRIGERANTE", 6, false},
+    {3, "PORCAO DE FRITAS", 29.9, false},
+    {4, "BUFFET POR QUILO", 54.9, true},
+    {5, "AGUA", 4.25, false},
+    {6, "PICANHA POR QUILO", 119.9, true},
+}};
+
+QString nomeTipo(Dialogos::Tipo tipo) {
+    switch (tipo) {
+    case Dialogos::Tipo::Mensagem:
+        return QStringLiteral("Mensagem");
+    case Dialogos::Tipo::Aviso:
+        return QStringLiteral("Aviso");
+    case Dialogos::Tipo::Informacao:
+        return QStringLiteral("Informacao");
+    case Dialogos::Tipo::Erro:
+        return QStringLiteral("Erro");
+    case Dialogos::Tipo::Pergunta:
+        return QStringLiteral("Pergunta");
+    case Dialogos::Tipo::Confirmacao:
+        return QStringLiteral("Confirmacao");
+    case Dialogos::Tipo::Entrada:
+        return QStringLiteral("Entrada");
+    case Dialogos::Tipo::Arquivo:
+        return QStringLiteral("Arquivo");
+    }
+    return {};
+}
+
+Dialogos::Resposta resposta(Dialogos::Tipo tipo) {
+    switch (tipo) {
+    case Dialogos::Tipo::Pergunta:
+    case Dialogos::Tipo::Confirmacao:
+        return Dialogos::Resposta::Sim;
+    case Dialogos::Tipo::Entrada:
+    case Dialogos::Tipo::Arquivo:
+        return Dialogos::Resposta::Cancelar;
+    default:
+        return Dialogos::Resposta::Ok;
+    }
+}
+
+// The highest item ID handed out so far; items written later have higher ones.
+int ultimoIDItem() {
+    return ConsultaValor(QStringLiteral("select gen_id(mesas_itens_id, 0) from rdb$database"))
+        .toInt();
+}
+
+} // namespace
+
+EstacaoSimulada::EstacaoSimulada(const QString& marca, quint64 semente)
+    : mMarca(marca)
+    , mSorteio(semente) {
+    DmTrevalo = &mTrevalo;
+    Dialogos::DefineRespondedor([this](const Dialogos::Dialogo& d) {
+        ++mRelatorio.mensagens[nomeTipo(d.tipo)][d.texto];
+        return resposta(d.tipo);
+    });
+    // As in the program: the data layer's messages go to a plain box.
+    DefineExibidorMensagens(Dialogos::MostraMensagem);
+    // The board as it opens.
+    Dialogos::Executa([this] {
+        mTrevalo.Dados_Mesa();
+        mTrevalo.Dados_MesasAbertas();
+        mQuadro.PreencheMesas();
+    });
+}
+
+EstacaoSimulada::~EstacaoSimulada() {
+    DefineExibidorMensagens(nullptr);
+    Dialogos::DefineRespondedor({});
+    DmTrevalo = nullptr;
+}
+
+QString EstacaoSimulada::nome(Operacao operacao) {
+    switch (operacao) {
+    case Operacao::Abrir:
+        return QStringLiteral("abrir");
+    case Operacao::Vender:
+        return QStringLiteral("vender");
+    case Operacao::Transferir:
+        return QStringLiteral("transferir");
+    case Operacao::Cancelar:
+        return QStringLiteral("cancelar");
+    case Operacao::Atualizar:
+        return QStringLiteral("atualizar");
+    case Operacao::Fechar:
+        return QStringLiteral("fechar");
+    }
+    return {};
+}
+
+void EstacaoSimulada::executa(qint64 fim) {
+    while (QDateTime::currentMSecsSinceEpoch() < fim) {
+        Operacao operacao = sorteiaOperacao();
+        // Without a red button on the board the waiter opens a table first.
+        const bool quadroVazio = mQuadro.botoes()[0].caption == TQuadroMesas::kFechada;
+        if (quadroVazio && (operacao == Operacao::Vender || operacao == Operacao::Transferir ||
+                            operacao == Operacao::Cancelar)) {
+            operacao = Operacao::Abrir;
+        }
+        ++mRelatorio.operacoes[nome(operacao)];
+        bool gravou = false;
+        // Each operation runs as the board runs its commands: an error is shown in a box.
+        Dialogos::Executa([&] {
+            switch (operacao) {
+            case Operacao::Abrir:
+                gravou = abreMesa();
+                break;
+            case Operacao::Vender:
+                gravou = vendeItem();
+                break;
+            case Operacao::Transferir:
+                gravou = transfereItem();
+                break;
+            case Operacao::Cancelar:
+                gravou = cancelaItem();
+                break;
+            case Operacao::Atualizar:
+                gravou = atualizaMesas();
+                break;
+            case Operacao::Fechar:
+                gravou = fechaNoCaixa();
+                break;
+            }
+        });
+        if (gravou) {
+            ++mRelatorio.gravadas[nome(operacao)];
+        }
+    }
+}
+
+RelatorioEstacao EstacaoSimulada::relatorio() const {
+    RelatorioEstacao r = mRelatorio;
+    r.conflitos = static_cast<qint64>(fb::ContadorIdas().conflitos.load());
+    return r;
+}
+
+EstacaoSimulada::Operacao EstacaoSimulada::sorteiaOperacao() {
+    int n = sorteia(kPesos.abrir + kPesos.vender + kPesos.transferir + kPesos.cancelar +
+                    kPesos.atualizar + kPesos.fechar);
+    for (const auto& [operacao, peso] :
+         {std::pair{Operacao::Abrir, kPesos.abrir}, std::pair{Operacao::Vender, kPesos.vender},
+          std::pair{Operacao::Transferir, kPesos.transferir},
+          std::pair{Operacao::Cancelar, kPesos.cancelar},
+          std::pair{Operacao::Atualizar, kPesos.atualizar}}) {
+        if (n < peso) {
+            return operacao;
+        }
+        n -= peso;
+    }
+    return Operacao::Fechar;
+}
+
+int EstacaoSimulada::sorteia(int limite) {
+    return static_cast<int>(std::uniform_int_distribution<int>(0, limite - 1)(mSorteio));
+}
+
+bool EstacaoSimulada::pressionaMesaAberta() {
+    QStringList abertas;
+    for (const TQuadroMesas::Botao& botao : mQuadro.botoes()) {
+        if (botao.caption != TQuadroMesas::kFechada) {
+            abertas << botao.caption;
+        }
+    }
+    if (abertas.isEmpty()) {
+        return false;
+    }
+    mQuadro.SelecionaMesa(abertas.at(sorteia(static_cast<int>(abertas.size()))));
+    return true;
+}
+
+QList<TDmTrevalo::ItemMesa> EstacaoSimulada::sorteiaItens() {
+    ++mSequencia;
+    QList<TDmTrevalo::ItemMesa> itens;
+    const int quantos = 1 + sorteia(3);
+    for (int k = 1; k <= quantos; ++k) {
+        const ProdutoCardapio& p = kCardapio.at(sorteia(static_cast<int>(kCardapio.size())));
+        const double quant = p.aGranel ? (200 + sorteia(600)) / 1000.0 : 1 + sorteia(3);
+        itens.append({p.id,
+                      QStringLiteral("%1.%2.%3 %4")
+                          .arg(mMarca)
+                          .arg(mSequencia)
+                          .arg(k)
+                          .arg(QLatin1String(p.descricao)),
+                      quant, p.preco, quant * p.preco});
+    }
+    return itens;
+}
+
+int EstacaoSimulada::registraItens(int ultimoID, const QList<TDmTrevalo::ItemMesa>& itens) {
+    fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+    fb::Comando c(t, QStringLiteral("select i.id, i.descricao from mesas_itens i "
+                                    "where i.id > :pUltimo and i.descricao starting with :pLote"));
+    c.define(QStringLiteral("pUltimo"), ultimoID);
+    // The items of one operation share "<marca>.<sequence>.".
+    c.define(QStringLiteral("pLote"),
+             itens.first().descricao.section(QLatin1Char('.'), 0, 1) + QLatin1Char('.'));
+    c.executa();
+    int achados = 0;
+    while (c.proxima()) {
+        mRelatorio.itens.append({c.valor(0).toInt(), c.valor(1).toString()});
+        ++achados;
+    }
+    t.commit();
+    return achados;
+}
+
+qint64 EstacaoSimulada::caixasMostradas() const {
+    qint64 t = 0;
+    for (auto i = mRelatorio.mensagens.cbegin(); i != mRelatorio.mensagens.cend(); ++i) {
+        if (i.key() != nomeTipo(Dialogos::Tipo::Pergunta) &&
+            i.key() != nomeTipo(Dialogos::Tipo::Confirmacao)) {
+            t += RelatorioEstacao::total(i.value());
+        }
+    }
+    return t;
+}
+
+// "Abrir Mesas" on a table of the chooser, confirmed in the registration window.
+bool EstacaoSimulada::abreMesa() {
+    dataset::ClientDataSet& mesas = mTrevalo.CdsMesas;
+    mesas.vaiPara(sorteia(static_cast<int>(mesas.quantidade())));
+    const int idMesa = mesas.inteiro(QStringLiteral("ID"));
+    bool gravou = false;
+    if (MesaEscolhidaLivre(0, idMesa)) {
+        const QList<TDmTrevalo::ItemMesa> itens = sorteiaItens();
+        const int ultimo = ultimoIDItem();
+        const int idConta = mTrevalo.AbreMesaComItens(idMesa, itens);
+        if (idConta > 0) {
+            mRelatorio.contas << idConta;
+            registraItens(ultimo, itens);
+            gravou = true;
+        }
+    }
+    mQuadro.AtualizaValoresMesas();
+    mTrevalo.Dados_MesasAbertas();
+    mQuadro.PreencheMesas();
+    return gravou;
+}
+
+// "Vender Item" on a table of the board, confirmed in the registration window.
+bool EstacaoSimulada::vendeItem() {
+    pressionaMesaAberta();
+    const int idMesa = mTrevalo.CdsMesasAbertas.inteiro(QStringLiteral("ID_MESA"));
+    const QList<TDmTrevalo::ItemMesa> itens = sorteiaItens();
+    const int ultimo = ultimoIDItem();
+    GravaItensMesa(idMesa, idMesa, itens);
+    const bool gravou = registraItens(ultimo, itens) > 0;
+    mQuadro.AtualizaValoresMesas();
+    return gravou;
+}
+
+// "Tranferir Item" of an item of a table of the board to a table of the chooser, then Enter.
+bool EstacaoSimulada::transfereItem() {
+    pressionaMesaAberta();
+    dataset::ClientDataSet& itens = mTrevalo.CdsMesasItens;
+    if (!itens.vazio()) {
+        itens.vaiPara(sorteia(static_cast<int>(itens.quantidade())));
+    }
+    EscolheMesaDestino(sorteia(static_cast<int>(mTrevalo.CdsMesas.quantidade())));
+    const qint64 antes = caixasMostradas();
+    if (!TransfereItemAtual()) {
+        return false; // the waiter gives up with Esc
+    }
+    // Nothing but the question was shown: the item moved.
+    const bool gravou = caixasMostradas() == antes;
+    mQuadro.AtualizaValoresMesas();
+    mTrevalo.Dados_MesasAbertas();
+    mQuadro.PreencheMesas();
+    return gravou;
+}
+
+// "Cancelar Item da Mesa" on an item of a table of the board.
+bool EstacaoSimulada::cancelaItem() {
+    pressionaMesaAberta();
+    dataset::ClientDataSet& itens = mTrevalo.CdsMesasItens;
+    if (!itens.vazio()) {
+        itens.vaiPara(sorteia(static_cast<int>(itens.quantidade())));
+    }
+    const qint64 antes = caixasMostradas();
+    return CancelaItemAtual() && caixasMostradas() == antes;
+}
+
+// "Atualiza Mesas": what writes, if anything, are totals already due.
+bool EstacaoSimulada::atualizaMesas() {
+    mTrevalo.Dados_Mesa();
+    mTrevalo.Dados_MesasAbertas();
+    mQuadro.PreencheMesas();
+    mQuadro.AtualizaValoresMesas();
+    return false;
+}
+
+// The cashier, at its own program, closes one of the open accounts.
+bool EstacaoSimulada::fechaNoCaixa() {
+    QList<int> abertas;
+    {
+        fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+        fb::Comando c(t, QStringLiteral("select a.id from mesas_abertas a where a.status = 0"));
+        c.executa();
+        while (c.proxima()) {
+            abertas << c.valor(0).toInt();
+        }
+        t.commit();
+    }
+    if (abertas.isEmpty()) {
+        return false;
+    }
+    const std::optional<ContaFechada> fechada =
+        FechaContaNoCaixa(abertas.at(sorteia(static_cast<int>(abertas.size()))));
+    if (fechada) {
+        mRelatorio.fechadas << *fechada;
+    }
+    return fechada.has_value();
+}
