@@ -48,3 +48,11 @@ QList<DefCampo> CamposUsuariosItens() {
         CampoInteiro("NIVEL", Marca::Obrigatorio),
     };
 }
+
+QList<DefCampo> CamposUF() {
+    return {
+        CampoFixo("UF", 2, Marca::Chave),
+        CampoTexto("NOME", 30),
+        CampoInteiro("CODIGO"),
+    };
+}

@@ -33,6 +33,10 @@ TDmClientes::TDmClientes() {
     CdsClienteAux.criaDataSet();
 }
 
+bool TDmClientes::Dados_UF() {
+    return CdsUF.reabre();
+}
+
 bool TDmClientes::Dados_Usuarios() {
     return CdsUsuarios.reescreve({QStringLiteral("select * from usuarios")});
 }

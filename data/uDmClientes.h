@@ -20,6 +20,8 @@ public:
     bool Dados_Usuarios(const QString& fUsuario);
     // Appends and saves the user "ADMIN" with the default password; false on any error.
     bool Adciona_UsuarioPadrao();
+    // Every state (federative unit), by its abbreviation.
+    bool Dados_UF();
 
     void CdsUsuariosNewRecord(dataset::ClientDataSet& DataSet);
     // Scrambles SENHA when it was typed: on a new row, or when an edit changed it.
@@ -55,6 +57,12 @@ public:
     dataset::Query QryUsuariosItens{{QStringLiteral("select * from usuarios_itens")}, gConexao};
     dataset::Provider DspUsuariosItens{QryUsuariosItens};
     dataset::ClientDataSet CdsUsuariosItens{DspUsuariosItens, CamposUsuariosItens()};
+
+    // The states (federative units) with their IBGE codes; read only.
+    dataset::Query QryUF{
+        {QStringLiteral("select * from cod_uf_ibge U"), QStringLiteral("order by u.uf")}, gConexao};
+    dataset::Provider DspUF{QryUF};
+    dataset::ClientDataSet CdsUF{DspUF, CamposUF()};
 
     // In-memory client work table of the suite's modules; its columns come with them.
     dataset::ClientDataSet CdsClienteAux{QList<dataset::DefCampo>{}};

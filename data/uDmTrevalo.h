@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <functional>
+#include <optional>
 
 class TDmTrevalo {
 public:
@@ -48,6 +49,9 @@ public:
     void CdsControleDocNewRecord(dataset::ClientDataSet& DataSet);
     void CdsControleDocBeforePost(dataset::ClientDataSet& DataSet);
     void CdsPDVNewRecord(dataset::ClientDataSet& DataSet);
+    // Marks every terminal not synchronised (SINCRONIZADO "N"), all rows saved together with
+    // GravaAlteracoes; CdsPDV is left over the whole table. Answers whether it saved.
+    bool GravaPDVNaoSincronizado();
 
     static QString DspEmpresaGetTableName() { return QStringLiteral("EMPRESA"); }
     static QString DspConfigGetTableName() { return QStringLiteral("CONFIG"); }
@@ -139,16 +143,18 @@ public:
     // Adds items to the open account pIDConta, locked first, and stores in its VALOR the sum of
     // its live items. Answers false, writing nothing, when the account is no longer open.
     bool RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens);
-    enum class ResultadoTransferencia { Transferido, DestinoFechado, SemItem };
+    enum class ResultadoTransferencia { Transferido, DestinoFechado, OrigemFechada, SemItem };
     // Moves item pIDItem of the open account pIDContaOrigem to the open account of the registered
-    // table pIDMesaDestino, locked first: the item keeps the source account's ID and number, both
-    // accounts' VALOR become the sums of their live items, and the destination takes the source's
-    // DATA when that is earlier. DestinoFechado when the destination has no open account, SemItem
-    // when pIDItem is 0 or no longer on the source; nothing is written in either case.
+    // table pIDMesaDestino, both locked first: the item keeps the source account's ID and number,
+    // both accounts' VALOR become the sums of their live items, and the destination takes the
+    // source's DATA when that is earlier. DestinoFechado when the destination has no open
+    // account, OrigemFechada when the source was closed meanwhile (its items belong to a sale),
+    // SemItem when pIDItem is 0 or no longer on the source; nothing is written in those cases.
     ResultadoTransferencia TransfereItemMesa(int pIDItem, int pIDContaOrigem, int pIDMesaDestino);
-    // Marks item pIDItem of account pIDConta cancelled ("S") and stores in the account the sum of
-    // its live items, which it answers.
-    double CancelaItemMesa(int pIDItem, int pIDConta);
+    // Marks item pIDItem of the open account pIDConta, locked first, cancelled ("S") and stores in
+    // the account the sum of its live items, which it answers. Empty, writing nothing, when the
+    // account is no longer open: a closed account's items and total are those of its sale.
+    std::optional<double> CancelaItemMesa(int pIDItem, int pIDConta);
 
     void CdsMesasNewRecord(dataset::ClientDataSet& DataSet);
     void CdsMesasAbertasNewRecord(dataset::ClientDataSet& DataSet);

@@ -111,6 +111,16 @@ void TDmTrevalo::CdsControleDocBeforePost(ClientDataSet& DataSet) {
     DataSet.define(QStringLiteral("MD5REGISTRO"), CalculaMD5Registro(DataSet));
 }
 
+bool TDmTrevalo::GravaPDVNaoSincronizado() {
+    CdsPDV.reescreve({QStringLiteral("select * from dados_pdv")});
+    for (CdsPDV.primeiro(); !CdsPDV.eof(); CdsPDV.proximo()) {
+        CdsPDV.edita();
+        CdsPDV.define(QStringLiteral("SINCRONIZADO"), QStringLiteral("N"));
+        CdsPDV.posta();
+    }
+    return GravaAlteracoes(CdsPDV);
+}
+
 void TDmTrevalo::CdsPDVNewRecord(ClientDataSet& DataSet) {
     DataSet.define(QStringLiteral("ATIVO"), QStringLiteral("T"));
     DataSet.define(QStringLiteral("SINCRONIZADO"), QStringLiteral("S"));

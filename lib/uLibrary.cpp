@@ -9,6 +9,7 @@
 #include "platform/fb/FbTransacao.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 fb::Conexao* gConexao = nullptr;
 
@@ -62,6 +63,21 @@ QString TextoErroBanco(const fb::Erro& erro) {
     if (erro.conexaoPerdida()) {
         return QStringLiteral("A conexão com o banco de dados foi perdida. "
                               "Verifique a rede e o servidor e tente novamente.");
+    }
+    // Values the columns cannot hold, by the SQL standard's data exception codes.
+    static const QList<std::pair<QString, QString>> kDadoRecusado{
+        {QStringLiteral("22018"),
+         QStringLiteral("O texto tem caracteres que o banco de dados não aceita (emojis, símbolos "
+                        "ou letras de outros alfabetos). Apague-os e tente novamente.")},
+        {QStringLiteral("22001"),
+         QStringLiteral("O texto é maior do que o campo aceita. Encurte-o e tente novamente.")},
+        {QStringLiteral("22003"),
+         QStringLiteral("O número está fora do que o campo aceita. Corrija-o e tente novamente.")},
+    };
+    for (const auto& [sqlState, texto] : kDadoRecusado) {
+        if (erro.sqlState() == sqlState) {
+            return texto;
+        }
     }
     return erro.mensagem();
 }
@@ -128,6 +144,65 @@ bool VerificaMesaAberta(int pIDMesa, int& pIDAberta) {
     }
     pIDAberta = id.toInt();
     return true;
+}
+
+double CustoProdutoComposto(int IDProduto) {
+    return comandoCurto(QStringLiteral("select produto_composto.quantidade,"
+                                       "produtos.preco_compra from produto_composto "
+                                       "left outer join produtos on "
+                                       "produto_composto.id_produto = produtos.id "
+                                       "where produto_composto.id = :pID"),
+                        {{QStringLiteral("pID"), IDProduto}}, [](fb::Comando& c) {
+                            double custo = 0;
+                            while (c.proxima()) {
+                                custo += c.valor(0).toDouble() * c.valor(1).toDouble();
+                            }
+                            return custo;
+                        });
+}
+
+bool GeraEstoqueEmpresa(int IDProduto, int IDEmpresa, double Quantidade) {
+    try {
+        fb::Transacao t = IniciaTransacao();
+        fb::Comando produtos(t, IDProduto > 0
+                                    ? QStringLiteral("select produtos.id,produtos.estoque from "
+                                                     "produtos where produtos.id = :pIDProd")
+                                    : QStringLiteral("select produtos.id,produtos.estoque from "
+                                                     "produtos"));
+        if (IDProduto > 0) {
+            produtos.define(QStringLiteral("pIDProd"), IDProduto);
+        }
+        produtos.executa();
+        QList<std::pair<int, double>> estoques;
+        while (produtos.proxima()) {
+            estoques.append({produtos.valor(0).toInt(), produtos.valor(1).toDouble()});
+        }
+        fb::Comando existe(t, QStringLiteral("select * from estoque "
+                                             "where estoque.idproduto = :pIDProd "
+                                             "and estoque.idempresa = :pIDEmpresa"));
+        existe.define(QStringLiteral("pIDEmpresa"), IDEmpresa);
+        fb::Comando insere(t,
+                           QStringLiteral("insert into estoque(id,idempresa,idproduto,quantidade) "
+                                          "values(gen_id(estoque_id,1),:pIDEmpresa,:pidProd,"
+                                          ":pQuant)"));
+        insere.define(QStringLiteral("pIDEmpresa"), IDEmpresa);
+        for (const auto& [id, estoque] : estoques) {
+            existe.define(QStringLiteral("pIDProd"), id);
+            existe.executa();
+            if (existe.proxima()) {
+                continue;
+            }
+            insere.define(QStringLiteral("pidProd"), id);
+            insere.define(QStringLiteral("pQuant"),
+                          Quantidade > 0 ? Quantidade : std::round(estoque));
+            insere.executa();
+        }
+        t.commit();
+        return true;
+    } catch (const fb::Erro& e) {
+        ExibeMensagemErro(TextoErroBanco(e));
+    }
+    return false;
 }
 
 QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros) {

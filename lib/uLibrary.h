@@ -34,8 +34,9 @@ inline bool GravaAlteracoes(dataset::ClientDataSet& view) {
     return GravaAlteracoes({&view});
 }
 
-// The text shown to the user for a database error: lock conflicts and a lost connection in plain
-// words, anything else in the database's own words.
+// The text shown to the user for a database error: lock conflicts, a lost connection and values
+// the columns cannot hold (characters outside the code page, text too long, number out of range)
+// in plain words, anything else in the database's own words.
 QString TextoErroBanco(const fb::Erro& erro);
 
 // Digest of the view's current record (its edit buffer while editing), fields in view order.
@@ -45,6 +46,17 @@ QString CalculaMD5Registro(const dataset::ClientDataSet& view);
 double SomaItensMesa(int pIDMesa);
 // Whether a registered table has an open account (status 0); pIDAberta gets its ID, or 0.
 bool VerificaMesaAberta(int pIDMesa, int& pIDAberta);
+
+// Cost of composite product IDProduto: the sum over its components of quantity × purchase price
+// (a component without a product row, or without a price, counts 0); 0 with no components.
+double CustoProdutoComposto(int IDProduto);
+
+// Creates the stock rows (ESTOQUE) missing in company IDEmpresa for product IDProduto, or for
+// every product when IDProduto is 0 or less; rows that exist are never changed. A new row starts
+// at Quantidade when it is greater than 0, otherwise at the product's ESTOQUE rounded to the
+// nearest whole number (halves away from zero). All rows are written in one transaction: a
+// failure writes none, is shown in the database's words and answers false.
+bool GeraEstoqueEmpresa(int IDProduto, int IDEmpresa, double Quantidade);
 
 // Short queries: each runs in its own read-committed transaction, committed before it returns.
 QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros = {});

@@ -86,11 +86,11 @@ QStringList SqlConsultaProdutos(int registraMesa, int tipoPesq) {
         sql << QStringLiteral(" and (produtos.tipoprod = 0 ")
             << QStringLiteral("and produtos.item_a_compor = 'N')");
     }
+    // No grouping: the joins give one row per product (a company holds one stock row per product),
+    // and without it the engine walks the description index instead of sorting the catalogue
+    // before the first row.
     acrescentaCondicao(sql, tipoPesq);
-    sql << QStringLiteral("group by produtos.id,produtos.EAN13,produtos.descricao,") << kLinha2
-        << kLinha3 << kLinha4
-        << QStringLiteral("produtos.id_tamanho,produto_cores.nome,produto_tamanho.metragem")
-        << QStringLiteral(" order by produtos.descricao");
+    sql << QStringLiteral(" order by produtos.descricao");
     return sql;
 }
 

@@ -4,6 +4,7 @@
 #include "data/uDmTrevalo.h"
 #include "lib/uLibrary.h"
 #include "products/uConsultaProdutos.h"
+#include "products/uFrmCadProdutos.h"
 #include "products/uFrmEstoqueLojas.h"
 #include "products/uFrmProdutoCores.h"
 #include "products/uFrmProdutoTamanho.h"
@@ -36,6 +37,8 @@ TFrmProdutos::TFrmProdutos(QWidget* parent)
     : TFrmConsPadrao(parent) {
     setWindowTitle(QStringLiteral("Consulta de Produtos"));
     EdtLocalizar->setValidator(new Maiusculas(EdtLocalizar));
+    // A whole catalogue is listed: the rows come a screenful at a time as the grid needs them.
+    CdsConsulta.defineLinhasPorPacote(100);
 
     BtnEstoqueLojas = new QPushButton(QStringLiteral("Estoque Lojas"), this);
     BtnClonarProduto = new QPushButton(QStringLiteral("Clonar Produto"), this);
@@ -140,6 +143,23 @@ void TFrmProdutos::FechaJanela() {
 int TFrmProdutos::IDAtual() const {
     return CdsConsulta.ativo() && !CdsConsulta.vazio() ? CdsConsulta.inteiro(QStringLiteral("ID"))
                                                        : 0;
+}
+
+void TFrmProdutos::ActNovoExecute() {
+    abreCadastro(0);
+}
+
+void TFrmProdutos::ActAlterarExecute() {
+    if (IDAtual() != 0) {
+        abreCadastro(IDAtual());
+    }
+}
+
+void TFrmProdutos::abreCadastro(int id) {
+    TFrmCadProdutos cadastro(this);
+    cadastro.sIDProduto = id;
+    cadastro.exec();
+    Localizar();
 }
 
 void TFrmProdutos::ActExcluirExecute() {

@@ -24,6 +24,9 @@ public:
     QPushButton* BtnClonarProduto;
 
 protected:
+    // Open the product register for a new product, or for the current row's, and search again.
+    void ActNovoExecute() override;
+    void ActAlterarExecute() override;
     void ActLocalizarExecute() override;
     void ActExcluirExecute() override;
     void ActImprimirExecute() override;
@@ -47,6 +50,7 @@ protected:
     int IDAtual() const;
 
 private:
+    void abreCadastro(int id);
     void estoqueLojas();
     void clonarProduto();
 

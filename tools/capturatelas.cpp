@@ -13,10 +13,9 @@
 #include "lib/uPastas.h"
 #include "platform/fb/FbConexao.h"
 #include "platform/ini/uArquivoIni.h"
-#include "session/uDmConexao.h"
-#include "session/uFrmLoginUsuario.h"
 #include "products/uFrmCadGrupo.h"
 #include "products/uFrmCadProdFornecedor.h"
+#include "products/uFrmCadProdutos.h"
 #include "products/uFrmEstoqueLojas.h"
 #include "products/uFrmProdComposto.h"
 #include "products/uFrmProdutoCores.h"
@@ -24,6 +23,8 @@
 #include "products/uFrmProdutos.h"
 #include "products/uFrmProdutos_Multiplos.h"
 #include "products/uFrmTabNCM.h"
+#include "session/uDmConexao.h"
+#include "session/uFrmLoginUsuario.h"
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmCadMesas.h"
@@ -34,11 +35,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -232,7 +233,8 @@ void pesquisaDescricao(TFrmProdutos& consulta, const QString& texto) {
 // is closed.
 class RespondeConsulta {
 public:
-    explicit RespondeConsulta(std::function<void(TFrmProdutos&)> acao) : mAcao(std::move(acao)) {
+    explicit RespondeConsulta(std::function<void(TFrmProdutos&)> acao)
+        : mAcao(std::move(acao)) {
         QObject::connect(&mTimer, &QTimer::timeout, [this] {
             auto* consulta = qobject_cast<TFrmProdutos*>(QApplication::activeModalWidget());
             if (consulta == nullptr) {
@@ -324,8 +326,7 @@ QPixmap consultaMultipla() {
 }
 
 // A side register shown and drawn; prepara sets it up before it is shown.
-template <class Janela>
-QPixmap janelaSimples(const std::function<void(Janela&)>& prepara = {}) {
+template <class Janela> QPixmap janelaSimples(const std::function<void(Janela&)>& prepara = {}) {
     Janela janela;
     if (prepara) {
         prepara(janela);
@@ -340,6 +341,18 @@ int idProduto(const QString& descricao) {
     return ConsultaValor(QStringLiteral("select id from produtos where descricao = :pDescricao"),
                          {{QStringLiteral("pDescricao"), descricao}})
         .toInt();
+}
+
+// The product register on a demo product; its edit is dropped after the picture.
+QPixmap cadastroProdutos() {
+    TFrmCadProdutos cadastro;
+    cadastro.sIDProduto = idProduto(QStringLiteral("CHOPE PILSEN 300ML"));
+    cadastro.show();
+    QApplication::processEvents();
+    QPixmap imagem = cadastro.grab();
+    DmProdutos->CdsProdutos.cancela();
+    cadastro.close();
+    return imagem;
 }
 
 QPixmap cadastroGrupos() {
@@ -401,6 +414,7 @@ const Tela kTelas[]{
     {"registro-multiplos", registroMultiplos},
     {"consulta-produtos", consultaProdutos},
     {"consulta-produtos-multipla", consultaMultipla},
+    {"cadastro-produtos", cadastroProdutos},
     {"cadastro-grupos", cadastroGrupos},
     {"produto-composto", produtoComposto},
     {"produto-fornecedores", produtoFornecedores},

@@ -1,6 +1,8 @@
 // The product lookup, the real window over a fresh database: what each mode lists, the food
 // mode's automatic pick, the searches and their failures, deleting, and the clone.
+#include "data/uDmClientes.h"
 #include "products/uConsultaProdutos.h"
+#include "products/uFrmCadProdutos.h"
 #include "products/uFrmEstoqueLojas.h"
 #include "products/uFrmProdutoCores.h"
 #include "products/uFrmProdutoTamanho.h"
@@ -67,6 +69,24 @@ TEST_F(ConsultaProdutos, PrimeiraListaSegueOModo) {
         // Shown: the first row was picked already, but the window stayed open.
         EXPECT_EQ(janela->sIDProd, c.comida ? agua : 0);
     }
+}
+
+TEST_F(ConsultaProdutos, CatalogoGrandeChegaAGradeAosPoucosSemPerderLinha) {
+    QStringList esperadas = {"AGUA MINERAL", "BACON EXTRA", "CAFE EXPRESSO", "COMBO EXECUTIVO"};
+    for (int i = 0; i < 250; ++i) {
+        const QString d = QStringLiteral("PRODUTO %1").arg(i, 3, 10, QLatin1Char('0'));
+        grava({d});
+        esperadas << d;
+    }
+    auto janela = abreLookup(false);
+    QAbstractItemModel* modelo = janela->GridDados->model();
+    EXPECT_LT(modelo->rowCount(), esperadas.size()) << "only the first rows are read at opening";
+    for (int voltas = 0; modelo->canFetchMore({}) && voltas < 10; ++voltas) {
+        janela->GridDados->scrollToBottom();
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(modelo->canFetchMore({}));
+    EXPECT_EQ(descricoes(*janela), esperadas);
 }
 
 TEST_F(ConsultaProdutos, GradeMostraColunasTitulosEFormatos) {
@@ -211,6 +231,8 @@ TEST_F(ConsultaProdutos, TextoDigitadoViraMaiusculas) {
 }
 
 TEST_F(ConsultaProdutos, EnterNaGradeEscolheSoNoModoDeEscolha) {
+    TDmClientes clientes; // the register opened in management mode lists the states
+    DmClientes = &clientes;
     for (const bool escolha : {true, false}) {
         SCOPED_TRACE(escolha);
         auto janela = std::make_unique<TFrmProdutos>();
@@ -218,10 +240,20 @@ TEST_F(ConsultaProdutos, EnterNaGradeEscolheSoNoModoDeEscolha) {
         abre(*janela);
         janela->GridDados->setFocus();
         janela->CdsConsulta.vaiPara(2);
+        int cadastro = 0;
+        if (!escolha) {
+            roteiro.responde(Resposta::Sim);
+            quandoAbrir<TFrmCadProdutos>([&cadastro](TFrmCadProdutos& c) {
+                cadastro = c.sIDProduto;
+                c.ActCancelar->trigger();
+            });
+        }
         tecla(Qt::Key_Return);
         EXPECT_EQ(janela->sIDProd, escolha ? cafe : 0);
+        EXPECT_EQ(cadastro, escolha ? 0 : cafe); // management mode edits the row's product
         EXPECT_EQ(janela->isVisible(), !escolha);
     }
+    DmClientes = nullptr;
 }
 
 TEST_F(ConsultaProdutos, TituloClicadoOrdenaAGrade) {
