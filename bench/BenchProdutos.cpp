@@ -128,6 +128,7 @@ struct Lookup {
     QTableView grade;
 
     Lookup() {
+        cds.defineLinhasPorPacote(100);
         fonte.defineDataSet(&cds);
         modelo.defineFonte(&fonte);
         modelo.defineColunas(ColunasConsultaProdutos());
@@ -152,12 +153,18 @@ struct Lookup {
     }
 };
 
-// The lookup's whole result for the search text, into the grid.
-void BM_Consulta(benchmark::State& state, const char* texto) {
+// The lookup's result for the search text, into the grid: its first rows, or every row as when
+// the user goes to the end of the list.
+void BM_Consulta(benchmark::State& state, const char* texto, bool ateOFim) {
     Lookup lookup;
     qsizetype linhas = 0;
     for (auto _ : state) {
         lookup.pesquisa(QString::fromLatin1(texto));
+        if (ateOFim) {
+            lookup.cds.ultimo();
+            lookup.grade.scrollToBottom();
+            lookup.grade.viewport()->repaint();
+        }
         linhas = lookup.cds.quantidade();
     }
     if (linhas == 0 || lookup.modelo.rowCount() != linhas) {
@@ -284,14 +291,19 @@ void BM_Bare_Consulta(benchmark::State& state, const char* texto, size_t limite)
 } // namespace
 
 // The first list (type "Descrição", empty text: every active product) and a word search.
-BENCHMARK_CAPTURE(BM_Consulta, primeira_lista, "")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Consulta, primeira_lista, "", false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Consulta, primeira_lista_ate_o_fim, "", true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Bare_Consulta, primeira_lista, "", kProdutos)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Bare_Consulta, primeira_lista_100_linhas, "", 100)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Consulta, descricao_cerveja, "CERVEJA")
+BENCHMARK_CAPTURE(BM_Consulta, descricao_cerveja, "CERVEJA", false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Bare_Consulta, descricao_cerveja, "CERVEJA", kProdutos)

@@ -91,8 +91,16 @@ void ClientDataSet::abre() {
     if (!mCamposDeclarados) {
         mCampos.clear();
     }
-    const QList<QList<QVariant>> linhas =
-        mProvider ? mProvider->le(mCampos, mParametros) : QList<QList<QVariant>>();
+    QList<QList<QVariant>> linhas;
+    if (mProvider != nullptr && mLinhasPorPacote > 0 && mCampoOrdenacao.isEmpty()) {
+        mLeitura = mProvider->abreLeitura(mCampos, mParametros);
+        linhas = mLeitura->proximas(mLinhasPorPacote);
+        if (mLeitura->terminou()) {
+            mLeitura.reset();
+        }
+    } else if (mProvider != nullptr) {
+        linhas = mProvider->le(mCampos, mParametros);
+    }
     mRegistros.clear();
     mRegistros.reserve(linhas.size());
     for (const QList<QVariant>& l : linhas) {
@@ -110,7 +118,55 @@ void ClientDataSet::abre() {
     mBof = true;
 }
 
+void ClientDataSet::buscaMais() {
+    if (!mLeitura) {
+        return;
+    }
+    QList<QList<QVariant>> linhas;
+    try {
+        linhas = mLeitura->proximas(mLinhasPorPacote);
+    } catch (...) {
+        mLeitura.reset();
+        throw;
+    }
+    if (mLeitura->terminou()) {
+        mLeitura.reset();
+    }
+    acrescentaLidos(linhas);
+}
+
+void ClientDataSet::buscaTodos() {
+    if (!mLeitura) {
+        return;
+    }
+    QList<QList<QVariant>> linhas;
+    try {
+        linhas = mLeitura->proximas(0);
+    } catch (...) {
+        mLeitura.reset();
+        throw;
+    }
+    mLeitura.reset();
+    acrescentaLidos(linhas);
+}
+
+// Rows read on demand go after the last one read: an ordered view reads everything at opening,
+// and an append first reads the rest.
+void ClientDataSet::acrescentaLidos(const QList<QList<QVariant>>& linhas) {
+    if (linhas.isEmpty()) {
+        return;
+    }
+    const qsizetype primeiro = mRegistros.size();
+    for (const QList<QVariant>& l : linhas) {
+        Registro r{l, l, Situacao::Inalterado, 0};
+        calcula(r);
+        mRegistros.append(std::move(r));
+    }
+    emit registrosAcrescentados(primeiro, mRegistros.size() - 1);
+}
+
 void ClientDataSet::fecha() {
+    mLeitura.reset();
     if (!ativo()) {
         return;
     }
@@ -176,12 +232,16 @@ void ClientDataSet::primeiro() {
 
 void ClientDataSet::ultimo() {
     exigeNavegacao();
+    buscaTodos();
     moveCursor(mRegistros.size() - 1);
     mEof = true;
 }
 
 void ClientDataSet::proximo() {
     exigeNavegacao();
+    if (mCursor + 1 >= mRegistros.size()) {
+        buscaMais();
+    }
     if (mCursor + 1 < mRegistros.size()) {
         moveCursor(mCursor + 1);
     } else {
@@ -200,6 +260,9 @@ void ClientDataSet::anterior() {
 
 void ClientDataSet::vaiPara(qsizetype registro) {
     exigeNavegacao();
+    while (registro >= mRegistros.size() && haMaisRegistros()) {
+        buscaMais();
+    }
     if (registro < 0 || registro >= mRegistros.size()) {
         throw fb::Erro(QStringLiteral("Registro %1 fora da consulta.").arg(registro + 1));
     }
@@ -208,6 +271,7 @@ void ClientDataSet::vaiPara(qsizetype registro) {
 
 bool ClientDataSet::localiza(const QString& nomeCampo, const QVariant& valor, bool semCaixa) {
     exigeNavegacao();
+    buscaTodos();
     const qsizetype c = indiceCampo(nomeCampo);
     const QVariant procurado = ConverteValor(valor, campo(nomeCampo).tipo);
     for (qsizetype i = 0; i < mRegistros.size(); ++i) {
@@ -230,6 +294,7 @@ void ClientDataSet::ordenaPor(const QString& nomeCampo, bool decrescente) {
         return;
     }
     exigeNavegacao();
+    buscaTodos();
     mCampoOrdenacao = campo(nomeCampo).nome;
     mOrdemDecrescente = decrescente;
     ordena();
@@ -347,6 +412,7 @@ void ClientDataSet::mudaEstado(Estado e) {
 
 void ClientDataSet::acrescenta() {
     exigeNavegacao();
+    buscaTodos();
     QList<QVariant> vazio(mCampos.size());
     mRegistros.append(Registro{vazio, vazio, Situacao::Inserido, 0});
     const qsizetype novo = mRegistros.size() - 1;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace fb {
 class Transacao;
@@ -58,8 +59,19 @@ public:
     // Closes, replaces the statement and its parameter list, sets the parameters, opens.
     bool reescreve(const QStringList& sql, const Parametros& parametros = {});
 
+    // --- fetching on demand
+    // With n > 0, opening reads the first n rows and leaves the query open; the next n follow
+    // when the cursor moves past the last row read or a grid asks for them, and every remaining
+    // row when a whole-result operation needs it (last, locate, sort, append). 0: every row at
+    // opening. Takes effect at the next opening; an ordered view always reads every row.
+    void defineLinhasPorPacote(qsizetype n) { mLinhasPorPacote = n; }
+    bool haMaisRegistros() const { return mLeitura != nullptr; }
+    // Reads the next rows of an open query; nothing when every row has been read. A failure
+    // closes the query, keeps the rows already read and is thrown.
+    void buscaMais();
+
     // --- cursor
-    qsizetype quantidade() const { return mRegistros.size(); }
+    qsizetype quantidade() const { return mRegistros.size(); } // rows read so far
     bool vazio() const { return mRegistros.isEmpty(); }
     qsizetype registroAtual() const { return mCursor; } // -1 when empty
     bool eof() const { return mEof; }
@@ -103,6 +115,7 @@ signals:
     void estruturaAlterada();                  // opened, closed, reordered
     void registroAlterado(qsizetype registro); // values of a row changed
     void registroInserido(qsizetype registro);
+    void registrosAcrescentados(qsizetype primeiro, qsizetype ultimo); // read on demand, at the end
     void registroRemovido(qsizetype registro);
     void cursorMovido(qsizetype registro);
     void estadoAlterado();
@@ -124,6 +137,8 @@ private:
     void mudaEstado(Estado e);
     void verificaObrigatorios() const;
     void ordena();
+    void acrescentaLidos(const QList<QList<QVariant>>& linhas);
+    void buscaTodos();
 
     Provider* mProvider;
     QList<DefCampo> mCampos;
@@ -140,6 +155,8 @@ private:
     bool mCalculando = false;
     QString mCampoOrdenacao;
     bool mOrdemDecrescente = false;
+    qsizetype mLinhasPorPacote = 0;
+    std::unique_ptr<Leitura> mLeitura; // the query's rest, while rows remain unread
 };
 
 } // namespace dataset

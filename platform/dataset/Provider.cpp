@@ -100,42 +100,74 @@ QString Provider::nomeTabela() const {
     return m.captured(1).toUpper();
 }
 
+Leitura::Leitura(std::unique_ptr<fb::Transacao> transacao, std::unique_ptr<fb::Comando> comando,
+                 QList<qsizetype> origem, QList<TipoCampo> tipos)
+    : mTransacao(std::move(transacao))
+    , mComando(std::move(comando))
+    , mOrigem(std::move(origem))
+    , mTipos(std::move(tipos)) {}
+
+Leitura::~Leitura() = default;
+
+QList<QList<QVariant>> Leitura::proximas(qsizetype quantidade) {
+    QList<QList<QVariant>> linhas;
+    if (!mComando) {
+        return linhas;
+    }
+    if (quantidade > 0) {
+        linhas.reserve(quantidade);
+    }
+    while (quantidade <= 0 || linhas.size() < quantidade) {
+        if (!mComando->proxima()) {
+            mComando.reset();
+            mTransacao->commit();
+            mTransacao.reset();
+            break;
+        }
+        QList<QVariant> linha;
+        linha.reserve(mOrigem.size());
+        for (qsizetype f = 0; f < mOrigem.size(); ++f) {
+            linha << (mOrigem[f] < 0 ? QVariant()
+                                     : ConverteValor(mComando->valor(mOrigem[f]), mTipos[f]));
+        }
+        linhas << std::move(linha);
+    }
+    return linhas;
+}
+
 QList<QList<QVariant>> Provider::le(QList<DefCampo>& campos, const Parametros& parametros) const {
-    fb::Transacao t(mQuery.conexao(), fb::Transacao::Modo::Leitura);
-    fb::Comando c(t, mQuery.texto());
-    defineParametros(c, parametros);
+    return abreLeitura(campos, parametros)->proximas(0);
+}
+
+std::unique_ptr<Leitura> Provider::abreLeitura(QList<DefCampo>& campos,
+                                               const Parametros& parametros) const {
+    auto t = std::make_unique<fb::Transacao>(mQuery.conexao(), fb::Transacao::Modo::Leitura);
+    auto c = std::make_unique<fb::Comando>(*t, mQuery.texto());
+    defineParametros(*c, parametros);
     if (campos.isEmpty()) {
-        for (qsizetype i = 0; i < c.numeroColunas(); ++i) {
-            campos << campoDaColuna(c.coluna(i));
+        for (qsizetype i = 0; i < c->numeroColunas(); ++i) {
+            campos << campoDaColuna(c->coluna(i));
         }
     }
-    // Column of each field; -1 for calculated fields.
     QList<qsizetype> origem;
+    QList<TipoCampo> tipos;
     origem.reserve(campos.size());
+    tipos.reserve(campos.size());
     for (const DefCampo& d : campos) {
+        tipos << d.tipo;
         if (d.calculado) {
             origem << -1;
             continue;
         }
-        const qsizetype i = c.indiceColuna(d.nome);
+        const qsizetype i = c->indiceColuna(d.nome);
         if (i < 0) {
             throw fb::Erro(QStringLiteral("Campo '%1' não encontrado.").arg(d.nome));
         }
         origem << i;
     }
-    QList<QList<QVariant>> linhas;
-    c.executa();
-    while (c.proxima()) {
-        QList<QVariant> linha;
-        linha.reserve(campos.size());
-        for (qsizetype f = 0; f < campos.size(); ++f) {
-            linha << (origem[f] < 0 ? QVariant()
-                                    : ConverteValor(c.valor(origem[f]), campos[f].tipo));
-        }
-        linhas << std::move(linha);
-    }
-    t.commit();
-    return linhas;
+    c->executa();
+    return std::make_unique<Leitura>(std::move(t), std::move(c), std::move(origem),
+                                     std::move(tipos));
 }
 
 void Provider::aplica(fb::Transacao& transacao, const QList<DefCampo>& campos,

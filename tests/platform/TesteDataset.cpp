@@ -249,6 +249,79 @@ TEST_F(Dataset, CursorEventosOrdenacaoELocalizacao) {
     EXPECT_EQ(v.cds.texto("NUMERO_MESA"), "2");
 }
 
+TEST_F(Dataset, LeituraPorPacotesEntregaTodasAsLinhasUmaVezENaOrdem) {
+    for (int i = 1; i <= 25; ++i) {
+        ExecutaComando("insert into MESAS (ID, NUMERO_MESA) values (:pID, :pN)",
+                       {{"pID", i}, {"pN", QString::number(i)}});
+    }
+    const auto ids = [](const ClientDataSet& d) {
+        QList<int> r;
+        for (qsizetype i = 0; i < d.quantidade(); ++i) {
+            r << d.valor(i, 0).toInt();
+        }
+        return r;
+    };
+    QList<int> todos;
+    for (int i = 1; i <= 25; ++i) {
+        todos << i;
+    }
+    VisaoMesas v;
+    v.query.defineSql({"select * from mesas order by id"});
+    v.cds.defineLinhasPorPacote(10);
+    QList<std::pair<qsizetype, qsizetype>> acrescimos;
+    QObject::connect(&v.cds, &ClientDataSet::registrosAcrescentados, [&](qsizetype p, qsizetype u) {
+        acrescimos.append({p, u});
+    });
+
+    // Walking the cursor reads packet after packet, each row once.
+    v.cds.abre();
+    EXPECT_EQ(v.cds.quantidade(), 10);
+    EXPECT_TRUE(v.cds.haMaisRegistros());
+    QList<int> visitados;
+    for (v.cds.primeiro(); !v.cds.eof(); v.cds.proximo()) {
+        visitados << v.cds.inteiro("ID");
+    }
+    EXPECT_EQ(visitados, todos);
+    EXPECT_FALSE(v.cds.haMaisRegistros());
+    EXPECT_EQ(acrescimos, (QList<std::pair<qsizetype, qsizetype>>{{10, 19}, {20, 24}}));
+
+    // Whole-result operations read the rest first; an append goes after every row.
+    const QList<std::function<void(ClientDataSet&)>> operacoes = {
+        [](ClientDataSet& d) { d.ultimo(); },
+        [](ClientDataSet& d) { EXPECT_TRUE(d.localiza("ID", 25)); },
+        [](ClientDataSet& d) {
+            d.acrescenta();
+            d.define("ID", 26);
+            d.define("NUMERO_MESA", "26");
+            d.posta();
+        },
+    };
+    for (const auto& operacao : operacoes) {
+        v.cds.fecha();
+        v.cds.abre();
+        ASSERT_EQ(v.cds.quantidade(), 10);
+        operacao(v.cds);
+        EXPECT_FALSE(v.cds.haMaisRegistros());
+        EXPECT_EQ(ids(v.cds).mid(0, 25), todos);
+    }
+    ASSERT_EQ(v.cds.quantidade(), 26);
+    EXPECT_EQ(v.cds.texto("NUMERO_MESA"), "26");
+    ASSERT_TRUE(GravaAlteracoes(v.cds));
+    EXPECT_EQ(noBanco().size(), 26);
+
+    // Sorting needs every row, and a sorted view reads them all when it opens again.
+    VisaoMesas ordenada;
+    ordenada.cds.defineLinhasPorPacote(10);
+    ordenada.cds.abre();
+    ordenada.cds.ordenaPor("ID", true);
+    ordenada.cds.primeiro();
+    EXPECT_EQ(ordenada.cds.inteiro("ID"), 26);
+    ordenada.cds.fecha();
+    ordenada.cds.abre();
+    EXPECT_EQ(ordenada.cds.quantidade(), 26);
+    EXPECT_FALSE(ordenada.cds.haMaisRegistros());
+}
+
 TEST_F(Dataset, ConflitoComOutraEstacaoEhTentadoDeNovoEDitoEmPortugues) {
     ExecutaComando("insert into MESAS (ID, NUMERO_MESA) values (1, '1')");
     VisaoMesas v;

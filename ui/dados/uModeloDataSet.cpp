@@ -37,6 +37,8 @@ void ModeloDataSet::religa() {
                     [this](qsizetype r) { linhaAlterada(r); }),
             connect(ds, &ClientDataSet::registroInserido, this,
                     [this](qsizetype r) { registroInserido(r); }),
+            connect(ds, &ClientDataSet::registrosAcrescentados, this,
+                    [this](qsizetype p, qsizetype u) { registrosAcrescentados(p, u); }),
             connect(ds, &ClientDataSet::registroRemovido, this,
                     [this](qsizetype r) { registroRemovido(r); }),
             connect(ds, &ClientDataSet::cursorMovido, this,
@@ -88,6 +90,16 @@ void ModeloDataSet::registroInserido(qsizetype registro) {
     beginInsertRows({}, int(registro), int(registro));
     mLinhaMudando = -1;
     ++mLinhas;
+    endInsertRows();
+}
+
+void ModeloDataSet::registrosAcrescentados(qsizetype primeiro, qsizetype ultimo) {
+    if (primeiro != mLinhas || ultimo + 1 != dataSet()->quantidade()) {
+        reinicia();
+        return;
+    }
+    beginInsertRows({}, int(primeiro), int(ultimo));
+    mLinhas = int(ultimo) + 1;
     endInsertRows();
 }
 
@@ -237,4 +249,15 @@ bool ModeloDataSet::setData(const QModelIndex& indice, const QVariant& valor, in
         ds->edita();
         ds->define(nome, convertido);
     });
+}
+
+bool ModeloDataSet::canFetchMore(const QModelIndex& pai) const {
+    const ClientDataSet* ds = dataSet();
+    return !pai.isValid() && ds != nullptr && ds->haMaisRegistros();
+}
+
+void ModeloDataSet::fetchMore(const QModelIndex& pai) {
+    if (canFetchMore(pai)) {
+        Dialogos::Executa([&] { dataSet()->buscaMais(); });
+    }
 }

@@ -61,6 +61,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
     bool setData(const QModelIndex& indice, const QVariant& valor,
                  int papel = Qt::EditRole) override;
+    // A dataset that reads on demand hands its next rows over when the grid reaches its end.
+    bool canFetchMore(const QModelIndex& pai) const override;
+    void fetchMore(const QModelIndex& pai) override;
 
 signals:
     // The dataset's cursor moved to this record (-1: none).
@@ -79,6 +82,7 @@ private:
     void reinicia();
     void linhaAlterada(qsizetype registro);
     void registroInserido(qsizetype registro);
+    void registrosAcrescentados(qsizetype primeiro, qsizetype ultimo);
     void registroRemovido(qsizetype registro);
     void cursorMovido(qsizetype registro);
 
