@@ -39,8 +39,9 @@ DbNavegador::DbNavegador(QWidget* parent)
         {BtnProximo, &ClientDataSet::proximo},
         {BtnUltimo, &ClientDataSet::ultimo},
     };
-    for (const auto& [botao, movimento] : movimentos) {
-        connect(botao, &QToolButton::clicked, this, [this, movimento] {
+    // The method is copied into the lambda by name: clang 14 cannot capture a structured binding.
+    for (const auto& [botao, metodo] : movimentos) {
+        connect(botao, &QToolButton::clicked, this, [this, movimento = metodo] {
             if (mFonte != nullptr && mFonte->dataSet() != nullptr) {
                 Dialogos::Executa([this, movimento] { (mFonte->dataSet()->*movimento)(); });
             }
