@@ -188,6 +188,7 @@ void TFrmCadProdutos::ActCancelarExecute() {
 void TFrmCadProdutos::ActPesquisarExecute() {
     TFrmProdutos consulta(this);
     consulta.sApenasConsulta = true;
+    consulta.sDoCadastro = true;
     consulta.sIDProd = 0;
     consulta.exec();
     if (consulta.sIDProd > 0) {

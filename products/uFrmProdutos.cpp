@@ -12,6 +12,7 @@
 #include "ui/dados/uDbGrid.h"
 #include "ui/uDialogos.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -75,6 +76,12 @@ void TFrmProdutos::DefineColunas(const QList<ColunaGrid>& colunas, const QString
 
 void TFrmProdutos::FormShow() {
     TFrmConsPadrao::FormShow();
+    for (QAction* acao : {ActNovo, ActAlterar, ActExcluir}) {
+        acao->setEnabled(!sDoCadastro);
+    }
+    for (QPushButton* botao : {BtnNovo, BtnAlterar, BtnExcluir, BtnClonarProduto}) {
+        botao->setEnabled(!sDoCadastro);
+    }
     EdtLocalizar->setFocus();
     mMostrando = true;
     Dialogos::Executa([this] { Localizar(); });

@@ -17,6 +17,9 @@ public:
     int registraMesa = 0;
     bool isFood = false;
     bool sApenasConsulta = false;
+    // Opened from the product register, which is editing the shared product view: the commands
+    // that would load another product into it (new, change, delete, clone) are not offered.
+    bool sDoCadastro = false;
     // The result: the code of the product picked, 0 when none.
     int sIDProd = 0;
 

@@ -1,7 +1,10 @@
 // Hostile text typed into the registers' edit boxes and grid cells: a text the database cannot
 // hold is refused with a message and the record stays in edit; anything else is stored as typed,
 // cut to the field's size; never a stray row.
+#include "data/uDmClientes.h"
+#include "devices/uDmAcBr.h"
 #include "products/uFrmCadGrupo.h"
+#include "products/uFrmCadProdutos.h"
 #include "products/uFrmProdComposto.h"
 #include "products/uFrmProdutoCores.h"
 #include "tables/uFrmCadMesas.h"
@@ -227,6 +230,88 @@ TEST_F(EntradaRegistros, GradeDeCores) {
         EXPECT_EQ(roteiro.textos(), QStringList{"Confirma os dados?"});
         EXPECT_EQ(ConsultaValor("select nome from produto_cores order by id desc rows 1"),
                   c.esperado.valor);
+    }
+}
+
+// The product register: each text typed into one field of a new product that is otherwise
+// complete, then F4. A refusal leaves no product behind (F5 drops it); anything else is saved and
+// the window closes.
+class EntradaCadastroProdutos : public EntradaRegistros {
+protected:
+    void SetUp() override {
+        EntradaRegistros::SetUp();
+        clientes = std::make_unique<TDmClientes>();
+        DmClientes = clientes.get();
+        acbr = std::make_unique<TDmAcBr>();
+        DmAcBr = acbr.get();
+    }
+    void TearDown() override {
+        DmAcBr = nullptr;
+        DmClientes = nullptr;
+        acbr.reset();
+        clientes.reset();
+        EntradaRegistros::TearDown();
+    }
+    std::unique_ptr<TDmClientes> clientes;
+    std::unique_ptr<TDmAcBr> acbr;
+};
+
+TEST_F(EntradaCadastroProdutos, CamposDoProduto) {
+    QList<Caso> casos = casosTexto("REFERENCIA", 20) + casosTexto("DUN14", 14);
+    for (Caso c : casosTexto("DESCRICAO", 90, true)) {
+        if (c.esperado.recusa.isEmpty() && c.esperado.valor.isNull()) {
+            c.esperado = recusa(QStringLiteral("DESCRICAO")); // a product needs its description
+        }
+        casos.append(c);
+    }
+    for (const char* campo : {"PRECO_COMPRA", "MARGEM_LUCRO", "QUANT_CAIXA"}) {
+        for (const QString& t : {hostil::kLetras, hostil::kNaoNumero, hostil::kInfinito,
+                                 hostil::kDuasAspas, hostil::kInjecao, hostil::kEmoji}) {
+            casos.append({campo, t, recusa(kRealInvalido)});
+        }
+        casos.append({campo, hostil::kNegativo, guarda(-1.0)});
+        casos.append({campo, hostil::kVinteNoves, guarda(1e20)});
+        casos.append({campo, hostil::kExpoente, guarda(1e300)});
+    }
+    casos.append({"QUANT_CAIXA", hostil::kVazio, guarda(QVariant())});
+
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(nome(c).toStdString());
+        roteiro.limpa();
+        TFrmCadProdutos janela;
+        janela.sIDProduto = 0;
+        abre(janela);
+        dataset::ClientDataSet& produto = produtos->CdsProdutos;
+        const int id = produto.inteiro("ID");
+        produto.define("DESCRICAO", "SUCO DE LARANJA");
+        produto.define("CODIGO_NCM", "09012100");
+        produto.define("PRECO_COMPRA", 2.0);
+        produto.define("PRECO_VENDA", 5.0);
+        auto* edit = janela.findChild<DbEdit*>(QStringLiteral("Edt") + c.campo);
+        ASSERT_NE(edit, nullptr);
+        Digita(edit, c.digitado);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        const QStringList vistos = roteiro.textos();
+        const auto noBanco = [&] {
+            return ConsultaValor(
+                QStringLiteral("select %1 from produtos where id = :pID").arg(c.campo),
+                {{"pID", id}});
+        };
+        if (c.esperado.recusa.isEmpty()) {
+            EXPECT_TRUE(vistos.isEmpty()) << vistos.join('|').toStdString();
+            EXPECT_FALSE(janela.isVisible()) << "saved and closed";
+            EXPECT_EQ(noBanco(), c.esperado.valor);
+            continue;
+        }
+        ASSERT_FALSE(vistos.isEmpty()) << "refused without a word";
+        for (const QString& m : vistos) {
+            EXPECT_TRUE(m.contains(c.esperado.recusa)) << m.toStdString();
+        }
+        roteiro.responde(Resposta::Sim);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(ConsultaValor("select count(*) from produtos where id = :pID", {{"pID", id}}), 0)
+            << "nothing written";
     }
 }
 

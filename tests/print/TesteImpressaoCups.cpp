@@ -3,14 +3,13 @@
 #include "data/uSessaoEmpresa.h"
 #include "platform/ini/uArquivoIni.h"
 #include "tables/uFrmMovMesas.h"
+#include "tests/apoio/uFilaCupsTeste.h"
 #include "tests/tables/TesteContaAmbiente.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 #include <memory>
 
@@ -21,41 +20,15 @@ namespace {
 
 const QString kFila = QStringLiteral("CONTA_TESTE");
 
-// Runs the scheduler's script; answers its error output when it fails.
-QString executaScript(const QStringList& argumentos) {
-    QProcess p;
-    p.start(QStringLiteral(CM_CUPSD_TESTE), argumentos);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        return QStringLiteral("cupsd-teste.sh failed (%1): %2")
-            .arg(p.exitCode())
-            .arg(QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput()));
-    }
-    return {};
-}
-
 class ImpressaoCups : public AmbienteConta {
 protected:
-    static void SetUpTestSuite() {
-        sPasta = std::make_unique<QTemporaryDir>();
-        QTcpServer livre;
-        livre.listen(QHostAddress::LocalHost);
-        sServidor = QStringLiteral("127.0.0.1:%1").arg(livre.serverPort());
-        const QString porta = QString::number(livre.serverPort());
-        livre.close();
-        sErroInicio =
-            executaScript({QStringLiteral("inicia"), sPasta->path(), porta, kFila, captura()});
-        qputenv("CUPS_SERVER", sServidor.toUtf8());
-    }
-    static void TearDownTestSuite() {
-        executaScript({QStringLiteral("para"), sPasta->path()});
-        sPasta.reset();
-    }
-    static QString captura() { return sPasta->filePath(QStringLiteral("saida/conta.prn")); }
+    static void SetUpTestSuite() { sFila = std::make_unique<FilaCupsTeste>(kFila); }
+    static void TearDownTestSuite() { sFila.reset(); }
 
     void SetUp() override {
         AmbienteConta::SetUp();
-        ASSERT_TRUE(sErroInicio.isEmpty()) << sErroInicio.toStdString();
-        QFile::remove(captura());
+        ASSERT_TRUE(sFila->erro().isEmpty()) << sFila->erro().toStdString();
+        QFile::remove(sFila->captura());
     }
     void TearDown() override {
         janela.reset();
@@ -77,35 +50,17 @@ protected:
         QTest::keyClick(janela.get(), Qt::Key_F3);
         return *janela;
     }
-    // What reached the queue's file, waiting up to `esperaMs` for `tamanho` bytes.
-    static QByteArray capturado(qsizetype tamanho, int esperaMs = 5000) {
-        QElapsedTimer relogio;
-        relogio.start();
-        QByteArray lido;
-        do {
-            QFile f(captura());
-            if (f.open(QIODevice::ReadOnly)) {
-                lido = f.readAll();
-            }
-            if (lido.size() >= tamanho) {
-                break;
-            }
-            QTest::qWait(50);
-        } while (relogio.elapsed() < esperaMs);
-        return lido;
-    }
     static void fila(const char* comando, const QStringList& argumentos = {}) {
         QProcess p;
         p.start(QStringLiteral("/usr/sbin/") + comando,
-                QStringList{QStringLiteral("-h"), sServidor} + argumentos + QStringList{kFila});
+                QStringList{QStringLiteral("-h"), sFila->servidor()} + argumentos +
+                    QStringList{kFila});
         ASSERT_TRUE(p.waitForFinished(10000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
 
     std::unique_ptr<TFrmMovMesas> janela;
-    static inline std::unique_ptr<QTemporaryDir> sPasta;
-    static inline QString sServidor;
-    static inline QString sErroInicio;
+    static inline std::unique_ptr<FilaCupsTeste> sFila;
 };
 
 TEST_F(ImpressaoCups, ContaDaMesaInteiraChegaAFilaByteAByte) {
@@ -130,7 +85,7 @@ TEST_F(ImpressaoCups, ContaDaMesaInteiraChegaAFilaByteAByte) {
 
     QTest::mouseClick(j.BitBtn2, Qt::LeftButton);
     EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join('\n').toStdString();
-    EXPECT_EQ(capturado(esperado.size()), esperado);
+    EXPECT_EQ(sFila->capturado(esperado.size()), esperado);
 }
 
 TEST_F(ImpressaoCups, FilaInexistenteDizQueNaoEncontrou) {
@@ -144,7 +99,7 @@ TEST_F(ImpressaoCups, FilaInexistenteDizQueNaoEncontrou) {
     EXPECT_EQ(roteiro.mostrados()[0].texto,
               QStringLiteral("Impressora não encontrada. Defina em Configurações de cupom"));
     EXPECT_EQ(j.Memo1->toPlainText(), texto);
-    EXPECT_TRUE(capturado(1, 1000).isEmpty());
+    EXPECT_TRUE(sFila->capturado(1, 1000).isEmpty());
 }
 
 TEST_F(ImpressaoCups, FilaQueRecusaOuParadaDizOMotivoDoSpoolerEGuardaAConta) {
@@ -162,7 +117,7 @@ TEST_F(ImpressaoCups, FilaQueRecusaOuParadaDizOMotivoDoSpoolerEGuardaAConta) {
     const QString inicio = "A impressora \"" + kFila + "\" não aceitou a conta: ";
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        QFile::remove(captura());
+        QFile::remove(sFila->captura());
         roteiro.limpa();
         TFrmMovMesas& j = abreComConta(kFila);
         const QString texto = j.Memo1->toPlainText();
@@ -176,13 +131,13 @@ TEST_F(ImpressaoCups, FilaQueRecusaOuParadaDizOMotivoDoSpoolerEGuardaAConta) {
         EXPECT_TRUE(mensagem.mid(inicio.size()).contains(c.motivo))
             << "the spooler's reason: " << mensagem.toStdString();
         EXPECT_EQ(j.Memo1->toPlainText(), texto) << "the bill stays to print again";
-        EXPECT_TRUE(capturado(1, 1000).isEmpty());
+        EXPECT_TRUE(sFila->capturado(1, 1000).isEmpty());
 
         roteiro.limpa();
         QTest::mouseClick(j.BitBtn2, Qt::LeftButton);
         EXPECT_TRUE(roteiro.textos().isEmpty()) << "the queue back, the same bill prints";
-        EXPECT_TRUE(capturado(10).startsWith("\x1b"
-                                             "E"));
+        EXPECT_TRUE(sFila->capturado(10).startsWith("\x1b"
+                                                    "E"));
     }
 }
 

@@ -465,6 +465,49 @@ TEST_F(CadastroProdutos, PesquisarCarregaOProdutoEscolhido) {
     EXPECT_TRUE(produtos->CdsGrupo.ativo());
 }
 
+// The lookup of F6 shares the product view the register is editing: nothing there may load
+// another product into it, and leaving it without a pick keeps what was typed.
+TEST_F(CadastroProdutos, PesquisarSoEscolheEGuardaAEdicaoQuandoNadaEhEscolhido) {
+    DmTrevalo->sClonarProdutos = "S";
+    const int id = produto("AGUA MINERAL");
+    produto("BOLO DE CENOURA");
+    abreCadastro(id);
+    digitaESai(janela->EdtDescricao, "AGUA COM GAS");
+    QStringList oferecidos;
+    quandoAbrir<TFrmProdutos>([&oferecidos](TFrmProdutos& consulta) {
+        EXPECT_TRUE(consulta.BtnClonarProduto->isVisible());
+        for (QPushButton* b : {consulta.BtnNovo, consulta.BtnAlterar, consulta.BtnExcluir,
+                               consulta.BtnClonarProduto}) {
+            if (b->isEnabled()) {
+                oferecidos << b->text();
+            }
+        }
+        for (QAction* a : {consulta.ActNovo, consulta.ActAlterar, consulta.ActExcluir}) {
+            if (a->isEnabled()) {
+                oferecidos << a->text();
+            }
+        }
+        QTest::mouseClick(consulta.BtnFechar, Qt::LeftButton);
+    });
+    tecla(Qt::Key_F6);
+    EXPECT_TRUE(oferecidos.isEmpty()) << oferecidos.join('|').toStdString();
+    reativada();
+    EXPECT_EQ(p().estado(), Estado::Edicao);
+    EXPECT_EQ(p().inteiro("ID"), id);
+    EXPECT_EQ(janela->EdtDescricao->text(), "AGUA COM GAS");
+    tecla(Qt::Key_F4);
+    EXPECT_EQ(noBancoUm("select descricao from produtos where id = :pID", {{"pID", id}}),
+              "AGUA COM GAS");
+
+    // Opened on its own, the lookup still offers them.
+    TFrmProdutos consulta;
+    abre(consulta);
+    for (QPushButton* b :
+         {consulta.BtnNovo, consulta.BtnAlterar, consulta.BtnExcluir, consulta.BtnClonarProduto}) {
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    }
+}
+
 TEST_F(CadastroProdutos, ConsultaAbreOCadastroNoNovoENoAlterarEPesquisaDeNovo) {
     const int id = produto("AGUA MINERAL");
     TFrmProdutos consulta;

@@ -1,0 +1,64 @@
+#include "tests/apoio/uFilaCupsTeste.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+// Runs the scheduler's script; answers its error output when it fails.
+QString executaScript(const QStringList& argumentos) {
+    QProcess p;
+    p.start(QStringLiteral(CM_CUPSD_TESTE), argumentos);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        return QStringLiteral("cupsd-teste.sh failed (%1): %2")
+            .arg(p.exitCode())
+            .arg(QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput()));
+    }
+    return {};
+}
+
+} // namespace
+
+FilaCupsTeste::FilaCupsTeste(const QString& fila)
+    : mServidorAntes(qgetenv("CUPS_SERVER")) {
+    QTcpServer livre;
+    livre.listen(QHostAddress::LocalHost);
+    const QString porta = QString::number(livre.serverPort());
+    livre.close();
+    mServidor = QStringLiteral("127.0.0.1:") + porta;
+    mErro = executaScript({QStringLiteral("inicia"), mPasta.path(), porta, fila, captura()});
+    qputenv("CUPS_SERVER", mServidor.toUtf8());
+}
+
+FilaCupsTeste::~FilaCupsTeste() {
+    executaScript({QStringLiteral("para"), mPasta.path()});
+    if (mServidorAntes.isNull()) {
+        qunsetenv("CUPS_SERVER");
+    } else {
+        qputenv("CUPS_SERVER", mServidorAntes);
+    }
+}
+
+QString FilaCupsTeste::captura() const {
+    return mPasta.filePath(QStringLiteral("saida/conta.prn"));
+}
+
+QByteArray FilaCupsTeste::capturado(qsizetype tamanho, int esperaMs) const {
+    QElapsedTimer relogio;
+    relogio.start();
+    QByteArray lido;
+    do {
+        QFile f(captura());
+        if (f.open(QIODevice::ReadOnly)) {
+            lido = f.readAll();
+        }
+        if (lido.size() >= tamanho) {
+            break;
+        }
+        QTest::qWait(50);
+    } while (relogio.elapsed() < esperaMs);
+    return lido;
+}
