@@ -145,11 +145,12 @@ public:
     bool RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens);
     enum class ResultadoTransferencia { Transferido, DestinoFechado, OrigemFechada, SemItem };
     // Moves item pIDItem of the open account pIDContaOrigem to the open account of the registered
-    // table pIDMesaDestino, both locked first: the item keeps the source account's ID and number,
-    // both accounts' VALOR become the sums of their live items, and the destination takes the
-    // source's DATA when that is earlier. DestinoFechado when the destination has no open
-    // account, OrigemFechada when the source was closed meanwhile (its items belong to a sale),
-    // SemItem when pIDItem is 0 or no longer on the source; nothing is written in those cases.
+    // table pIDMesaDestino, both locked first, the lower ID first: the item keeps the source
+    // account's ID and number, both accounts' VALOR become the sums of their live items, and the
+    // destination takes the source's DATA when that is earlier. DestinoFechado when the destination
+    // has no open account, OrigemFechada when the source was closed meanwhile (its items belong to
+    // a sale), SemItem when pIDItem is 0 or no longer on the source; nothing is written in those
+    // cases.
     ResultadoTransferencia TransfereItemMesa(int pIDItem, int pIDContaOrigem, int pIDMesaDestino);
     // Marks item pIDItem of the open account pIDConta, locked first, cancelled ("S") and stores in
     // the account the sum of its live items, which it answers. Empty, writing nothing, when the

@@ -17,8 +17,6 @@ using dataset::ClientDataSet;
 
 namespace {
 
-constexpr int kTentativasConflito = 3;
-
 // The accounts of the view: their IDs travel in one parameter, ",12,15,", whatever their number;
 // the range lets the database use the key.
 const QString kContasDaVisao =
@@ -53,27 +51,20 @@ void executa(fb::Comando& c, const dataset::Parametros& parametros) {
 
 // Runs the two writes and reads back what the accounts hold, in one transaction.
 QHash<int, ValoresConta> gravaTotais(const dataset::Parametros& parametros) {
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            fb::Transacao t = IniciaTransacao();
-            fb::Comando fecha(t, kFechaContasSemItens);
-            executa(fecha, parametros);
-            fb::Comando grava(t, kGravaTotais);
-            executa(grava, parametros);
-            fb::Comando c(t, kLeContas);
-            executa(c, parametros);
-            QHash<int, ValoresConta> contas;
-            while (c.proxima()) {
-                contas.insert(c.valor(0).toInt(), {c.valor(1), c.valor(2)});
-            }
-            t.commit();
-            return contas;
-        } catch (const fb::Erro& e) {
-            if (!e.conflito() || tentativa == kTentativasConflito) {
-                throw;
-            }
+    return ExecutaComRetentativa([&parametros](fb::Transacao& t) {
+        fb::Comando fecha(t, kFechaContasSemItens);
+        executa(fecha, parametros);
+        fb::Comando grava(t, kGravaTotais);
+        executa(grava, parametros);
+        fb::Comando c(t, kLeContas);
+        executa(c, parametros);
+        QHash<int, ValoresConta> contas;
+        while (c.proxima()) {
+            contas.insert(c.valor(0).toInt(), {c.valor(1), c.valor(2)});
         }
-    }
+        t.commit();
+        return contas;
+    });
 }
 
 // Keeps a view's after-scroll handler away while the view's rows are being visited.

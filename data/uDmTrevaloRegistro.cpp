@@ -7,31 +7,26 @@
 #include "platform/fb/FbTransacao.h"
 
 #include <QDateTime>
+#include <optional>
 
 namespace {
 
-constexpr int kTentativasConflito = 3;
 constexpr qsizetype kTamanhoDescricao = 50;
 
 const QString kSomaItensVivos =
     QStringLiteral("(select coalesce(sum(i.preco_total), 0) from mesas_itens i "
                    "where i.id_mesa = :pConta and i.cancelado = 'N')");
 
-// Runs one attempt after another while the database reports a lock conflict; after the last one
-// the conflict is thrown in the user's words.
+// Runs the write, tried again on lock conflicts; a conflict that outlasts the attempts is thrown
+// in the user's words.
 template <typename Acao> auto comRetentativa(Acao acao) {
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            fb::Transacao t = IniciaTransacao();
-            return acao(t);
-        } catch (const fb::Erro& e) {
-            if (!e.conflito()) {
-                throw;
-            }
-            if (tentativa == kTentativasConflito) {
-                throw fb::Erro(TDmTrevalo::kMensagemMesaEmUso);
-            }
+    try {
+        return ExecutaComRetentativa(acao);
+    } catch (const fb::Erro& e) {
+        if (e.conflito()) {
+            throw fb::Erro(TDmTrevalo::kMensagemMesaEmUso);
         }
+        throw;
     }
 }
 
@@ -66,13 +61,32 @@ void insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::ItemMesa
     }
 }
 
-// Locks the account's row, so that nobody closes it before this transaction ends, and answers
-// whether it is still open.
+// An account's row as read under its lock.
+struct ContaTravada {
+    QVariant numero;
+    QVariant data;
+    int status = 0;
+
+    bool aberta() const { return status == 0; }
+};
+
+// Locks the account's row, so that nobody closes it before this transaction ends, and reads it;
+// empty when there is no such account.
+std::optional<ContaTravada> travaConta(fb::Transacao& t, int idConta) {
+    fb::Comando c(t, QStringLiteral("select a.numero_mesa, a.data, a.status from mesas_abertas a "
+                                    "where a.id = :pConta with lock"));
+    c.define(QStringLiteral("pConta"), idConta);
+    c.executa();
+    if (!c.proxima()) {
+        return std::nullopt;
+    }
+    return ContaTravada{c.valor(0), c.valor(1), c.valor(2).toInt()};
+}
+
+// Locks the account's row and answers whether it is still open.
 bool travaContaAberta(fb::Transacao& t, int idConta) {
-    const QVariant status = primeiroValor(
-        t, QStringLiteral("select a.status from mesas_abertas a where a.id = :pConta with lock"),
-        QStringLiteral("pConta"), idConta);
-    return !status.isNull() && status.toInt() == 0;
+    const std::optional<ContaTravada> conta = travaConta(t, idConta);
+    return conta && conta->aberta();
 }
 
 void gravaTotalConta(fb::Transacao& t, int idConta) {
@@ -150,30 +164,43 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
         return ResultadoTransferencia::SemItem;
     }
     return comRetentativa([&](fb::Transacao& t) {
-        // Locked, the destination cannot be closed before this transaction ends.
         const QVariant destino =
             primeiroValor(t,
                           QStringLiteral("select a.id from mesas_abertas a where a.id_mesa = "
-                                         ":pMesa and a.status = 0 with lock"),
+                                         ":pMesa and a.status = 0"),
                           QStringLiteral("pMesa"), pIDMesaDestino);
         if (destino.isNull()) {
             return ResultadoTransferencia::DestinoFechado;
         }
         const int idDestino = destino.toInt();
-        fb::Comando origem(t,
-                           QStringLiteral("select a.numero_mesa, a.data, a.status "
-                                          "from mesas_abertas a where a.id = :pConta with lock"));
-        origem.define(QStringLiteral("pConta"), pIDContaOrigem);
-        origem.executa();
-        if (idDestino == pIDContaOrigem || !origem.proxima()) {
+        if (idDestino == pIDContaOrigem) {
+            return ResultadoTransferencia::SemItem;
+        }
+        // Both accounts stay as they are until this transaction ends. Every transfer locks the
+        // lower ID first, so two transfers between the same accounts in opposite directions
+        // wait for each other instead of deadlocking.
+        std::optional<ContaTravada> contaDestino;
+        std::optional<ContaTravada> origem;
+        if (idDestino < pIDContaOrigem) {
+            contaDestino = travaConta(t, idDestino);
+            origem = travaConta(t, pIDContaOrigem);
+        } else {
+            origem = travaConta(t, pIDContaOrigem);
+            contaDestino = travaConta(t, idDestino);
+        }
+        // Closed between the look-up and the lock.
+        if (!contaDestino || !contaDestino->aberta()) {
+            return ResultadoTransferencia::DestinoFechado;
+        }
+        if (!origem) {
             return ResultadoTransferencia::SemItem;
         }
         // A closed account's items were sold with it: none leaves it.
-        if (origem.valor(2).toInt() != 0) {
+        if (!origem->aberta()) {
             return ResultadoTransferencia::OrigemFechada;
         }
-        const QVariant numeroOrigem = origem.valor(0);
-        const QVariant dataOrigem = origem.valor(1);
+        const QVariant numeroOrigem = origem->numero;
+        const QVariant dataOrigem = origem->data;
         fb::Comando move(t, QStringLiteral("update mesas_itens set id_mesa_origem = :pOrigem, "
                                            "numero_mesa_orig = :pNumero, id_mesa = :pDestino "
                                            "where id = :pItem and id_mesa = :pOrigem"));

@@ -15,8 +15,6 @@ fb::Conexao* gConexao = nullptr;
 
 namespace {
 
-constexpr int kTentativasConflito = 3;
-
 fb::Conexao& conexaoSessao() {
     if (gConexao == nullptr) {
         throw fb::Erro(QStringLiteral("Não há conexão com o banco de dados."));
@@ -89,22 +87,14 @@ bool GravaAlteracoes(std::initializer_list<dataset::ClientDataSet*> views) {
                 v->posta();
             }
         }
-        for (int tentativa = 1;; ++tentativa) {
-            try {
-                fb::Transacao t = IniciaTransacao();
-                for (const dataset::ClientDataSet* v : views) {
-                    if (v->ativo() && v->temAlteracoes()) {
-                        v->aplicaAlteracoes(t);
-                    }
-                }
-                t.commit();
-                break;
-            } catch (const fb::Erro& e) {
-                if (!e.conflito() || tentativa == kTentativasConflito) {
-                    throw;
+        ExecutaComRetentativa([views](fb::Transacao& t) {
+            for (const dataset::ClientDataSet* v : views) {
+                if (v->ativo() && v->temAlteracoes()) {
+                    v->aplicaAlteracoes(t);
                 }
             }
-        }
+            t.commit();
+        });
         for (dataset::ClientDataSet* v : views) {
             if (v->ativo()) {
                 v->confirmaAlteracoes();

@@ -3,6 +3,8 @@
 // The session connection and the routines every data module shares: identifiers, saving views,
 // and short queries that run in a transaction of their own.
 #include "platform/dataset/Provider.h"
+#include "platform/fb/FbErro.h"
+#include "platform/fb/FbTransacao.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,15 +15,33 @@ class ClientDataSet;
 }
 namespace fb {
 class Conexao;
-class Erro;
-class Transacao;
-} // namespace fb
+}
 
 // The program's one open connection.
 extern fb::Conexao* gConexao;
 
 // A read-committed write transaction on the session connection.
 fb::Transacao IniciaTransacao();
+
+// How many attempts a unit of work gets while the database reports lock conflicts.
+inline constexpr int kTentativasConflito = 3;
+
+// Runs the unit of work in a fresh transaction from IniciaTransacao and answers what it answers.
+// The unit commits what it keeps; what it leaves uncommitted rolls back. A lock conflict throws
+// the attempt away and runs the unit again in a new transaction, kTentativasConflito times at
+// most; the last conflict, like any other error, is thrown as it came.
+template <typename Unidade> auto ExecutaComRetentativa(Unidade&& unidade) {
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            fb::Transacao t = IniciaTransacao();
+            return unidade(t);
+        } catch (const fb::Erro& e) {
+            if (!e.conflito() || tentativa == kTentativasConflito) {
+                throw;
+            }
+        }
+    }
+}
 
 // Next value of the table's generator (<TABLE>_ID); a value once drawn is never drawn again.
 int GeraID(const QString& tabela);

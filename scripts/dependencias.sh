@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the program needs to build, run and be tested.
+# Installs the Debian 12 packages the program needs to build, run and be tested, and those named
+# as arguments.
 set -euo pipefail
 
 pacotes=(
@@ -8,6 +9,7 @@ pacotes=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     libcups2-dev cups cups-daemon cups-client
     googletest libgtest-dev libbenchmark-dev
+    "$@"
 )
 
 faltando=()

@@ -8,19 +8,7 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 segundos="${1:-60}"
 construcao="${CM_BUILD_FUZZ:-$raiz/build-fuzz}"
 
-bash "$raiz/scripts/dependencias.sh"
-pacotes=(clang libclang-rt-14-dev)
-faltando=()
-for p in "${pacotes[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltando+=("$p")
-done
-if ((${#faltando[@]})); then
-    sudo_=""
-    [ "$(id -u)" -eq 0 ] || sudo_="sudo"
-    $sudo_ apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq --no-install-recommends \
-        "${faltando[@]}" >/dev/null
-fi
+bash "$raiz/scripts/dependencias.sh" clang libclang-rt-14-dev
 
 # The tools the build runs (the empty database's maker) carry the sanitizers too; the database
 # engine they load keeps memory until the process ends, which is no leak of ours.

@@ -2,7 +2,6 @@
 // of the composite one and the board's bill pane. A quantity that is not one is refused and
 // nothing is written; a bill whose amounts the fixed point cannot carry says so.
 #include "data/uDmProdutos.h"
-#include "lib/uSessao.h"
 #include "products/uFrmProdutos.h"
 #include "products/uFrmProdutos_Multiplos.h"
 #include "tables/uFrmAbreRegistra.h"
@@ -11,15 +10,15 @@
 #include "tests/entrada/uDigitacao.h"
 #include "tests/entrada/uEntradasHostis.h"
 #include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uProgramaMesas.h"
+#include "tests/ui/uQuandoAbrir.h"
 #include "ui/dados/uDbLookupCombo.h"
 #include "ui/uFrameConfirmaCancela.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
-#include <functional>
 
 using Dialogos::Resposta;
 
@@ -31,47 +30,15 @@ const QString kConfirma = QStringLiteral("Confirma este registro?");
 const QString kPesoInvalido = QStringLiteral("Valor inválido - Deseja digitar outro Peso?");
 const QString kNaoIncluido = QStringLiteral("O Produto não foi incluído");
 
-// Runs the action on the next modal window of that class, once it is shown.
-template <typename Janela> void quandoAbrir(std::function<void(Janela&)> acao) {
-    auto* relogio = new QTimer;
-    relogio->setInterval(10);
-    QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
-        auto* janela = qobject_cast<Janela*>(QApplication::activeModalWidget());
-        if (janela != nullptr && janela->isVisible()) {
-            relogio->stop();
-            relogio->deleteLater();
-            acao(*janela);
-        }
-    });
-    relogio->start();
-}
-
 class EntradaAtendimento : public AmbienteMesas {
 protected:
     void SetUp() override {
         AmbienteMesas::SetUp();
-        DmProdutos = &produtos;
-        gIDEmpresa = 1;
-        trevalo.PAFECF.gDecimais = 2;
-        trevalo.PAFECF.gMascaraDec = QStringLiteral("###,###,###,##0.00");
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        ligaVenda(trevalo, produtos);
     }
     void TearDown() override {
-        QLocale::setDefault(QLocale::c());
-        DmProdutos = nullptr;
-        gIDEmpresa = 0;
+        desligaVenda();
         AmbienteMesas::TearDown();
-    }
-
-    static int produto(const QString& descricao, double preco, const QString& aGranel) {
-        const int id = GeraID(QStringLiteral("PRODUTOS"));
-        ExecutaComando(
-            "insert into produtos (id, descricao, unidade, preco_venda, ativo, "
-            "codigo_ncm, edita_desc_ped, bens_consumo, prod_componente, a_granel, "
-            "item_a_compor) values (:pID, :pDescricao, 'UN', :pPreco, 'T', "
-            "'09012100', 'N', 'N', 'N', :pGranel, 'N')",
-            {{"pID", id}, {"pDescricao", descricao}, {"pPreco", preco}, {"pGranel", aGranel}});
-        return id;
     }
     static int itens() { return ConsultaValor("select count(*) from mesas_itens").toInt(); }
 
@@ -82,8 +49,8 @@ protected:
 // by weight (grams); the expected quantity stored, or the message of the refusal.
 TEST_F(EntradaAtendimento, QuantidadeDoRegistroSimples) {
     const int idMesa = mesa("7", "MESA SETE");
-    const int suco = produto("SUCO", 6, "N");
-    const int queijo = produto("QUEIJO", 40, "S");
+    const int suco = produtoAVenda("SUCO", 6, "N");
+    const int queijo = produtoAVenda("QUEIJO", 40, "S");
     const struct {
         int produto;
         QString digitado;
@@ -150,7 +117,7 @@ TEST_F(EntradaAtendimento, QuantidadeDoRegistroSimples) {
 // anything else asks again, and No leaves the product out.
 TEST_F(EntradaAtendimento, PesoDoRegistroComposto) {
     mesa("8", "MESA OITO");
-    const int queijo = produto("QUEIJO", 40, "S");
+    const int queijo = produtoAVenda("QUEIJO", 40, "S");
     const struct {
         QString digitado;
         std::optional<double> quant;
@@ -196,7 +163,7 @@ TEST_F(EntradaAtendimento, PesoDoRegistroComposto) {
 // is refused in words instead of showing a wrapped total.
 TEST_F(EntradaAtendimento, PainelDaContaNoQuadro) {
     const int conta = mesaAberta("9");
-    const int id = item(conta, 1e300, QStringLiteral("N"), produto("CARO", 1, "N"));
+    const int id = item(conta, 1e300, QStringLiteral("N"), produtoAVenda("CARO", 1, "N"));
     ExecutaComando("update mesas_itens set quant = 1e300, preco_unit = 1 where id = :p",
                    {{"p", id}});
     TFrmMovMesas quadro;

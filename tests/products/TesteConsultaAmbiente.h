@@ -3,12 +3,11 @@
 // The setting of the product lookup tests: products of every kind written as another workstation
 // would, a way to read the list on show, and answers to the modal pick windows of the clone.
 #include "tests/products/TesteRegistrosAmbiente.h"
+#include "tests/ui/uQuandoAbrir.h"
 #include "ui/uFrmConsPadrao.h"
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTimer>
-#include <functional>
 
 class AmbienteConsulta : public AmbienteRegistros {
 protected:
@@ -45,20 +44,5 @@ protected:
         janela.EdtLocalizar->clear();
         digita(janela.EdtLocalizar, texto);
         QTest::mouseClick(janela.SbLocalizar, Qt::LeftButton);
-    }
-
-    // Runs the action on the next modal window of that class, once it is shown.
-    template <typename Janela> static void quandoAbrir(std::function<void(Janela&)> acao) {
-        auto* relogio = new QTimer;
-        relogio->setInterval(10);
-        QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
-            auto* janela = qobject_cast<Janela*>(QApplication::activeModalWidget());
-            if (janela != nullptr && janela->isVisible()) {
-                relogio->stop();
-                relogio->deleteLater();
-                acao(*janela);
-            }
-        });
-        relogio->start();
     }
 };

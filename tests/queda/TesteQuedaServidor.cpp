@@ -4,9 +4,6 @@
 #include "data/uDmProdutos.h"
 #include "data/uDmTrevalo.h"
 #include "lib/uLibrary.h"
-#include "lib/uMensagens.h"
-#include "lib/uPastas.h"
-#include "lib/uSessao.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Query.h"
 #include "platform/fb/FbComando.h"
@@ -17,6 +14,9 @@
 #include "tables/uFrmCadMesas.h"
 #include "tables/uFrmMovMesas.h"
 #include "tests/apoio/uServidorFirebird.h"
+#include "tests/tables/uProgramaMesas.h"
+#include "tests/tables/uQuadroMesas.h"
+#include "tests/ui/uQuandoAbrir.h"
 #include "tests/ui/uRoteiroDialogos.h"
 #include "ui/dados/uDbEdit.h"
 #include "ui/dados/uDbLookupCombo.h"
@@ -44,21 +44,6 @@ namespace {
 const QString kPerdida = QStringLiteral("A conexão com o banco de dados foi perdida. "
                                         "Verifique a rede e o servidor e tente novamente.");
 constexpr int kPrazoAcao = 5000; // ms an action may keep a window open
-
-// Runs the action on the next modal window of that class, once it is shown.
-template <typename Janela> void quandoAbrir(std::function<void(Janela&)> acao) {
-    auto* relogio = new QTimer;
-    relogio->setInterval(10);
-    QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
-        auto* janela = qobject_cast<Janela*>(QApplication::activeModalWidget());
-        if (janela != nullptr && janela->isVisible()) {
-            relogio->stop();
-            relogio->deleteLater();
-            acao(*janela);
-        }
-    });
-    relogio->start();
-}
 
 // While it lives, a modal window left open past the deadline fails the test and is closed, so
 // that no action waits forever.
@@ -96,22 +81,12 @@ class QuedaServidor : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pasta.isValid());
-        DefinePastaPrograma(pasta.path());
-        DefineExibidorMensagens(Dialogos::MostraErro);
-        DmTrevalo = &trevalo;
-        DmProdutos = &produtos;
-        gIDEmpresa = 1;
-        trevalo.PAFECF.gDecimais = 2;
-        trevalo.PAFECF.gMascaraDec = QStringLiteral("###,###,###,##0.00");
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        ligaPrograma(pasta.path(), trevalo);
+        ligaVenda(trevalo, produtos);
     }
     void TearDown() override {
-        QLocale::setDefault(QLocale::c());
-        gIDEmpresa = 0;
-        DmProdutos = nullptr;
-        DmTrevalo = nullptr;
-        DefineExibidorMensagens(nullptr);
-        DefinePastaPrograma({});
+        desligaVenda();
+        desligaPrograma();
     }
 
     static int mesa(const QString& numero, const QString& descricao) {
@@ -119,15 +94,6 @@ protected:
         ExecutaComando("insert into mesas (id, numero_mesa, descricao) "
                        "values (:pID, :pNumero, :pDescricao)",
                        {{"pID", id}, {"pNumero", numero}, {"pDescricao", descricao}});
-        return id;
-    }
-    static int produto(const QString& descricao, double preco) {
-        const int id = GeraID(QStringLiteral("PRODUTOS"));
-        ExecutaComando("insert into produtos (id, descricao, unidade, preco_venda, ativo, "
-                       "codigo_ncm, edita_desc_ped, bens_consumo, prod_componente, a_granel, "
-                       "item_a_compor) values (:pID, :pDescricao, 'UN', :pPreco, 'T', "
-                       "'09012100', 'N', 'N', 'N', 'N', 'N')",
-                       {{"pID", id}, {"pDescricao", descricao}, {"pPreco", preco}});
         return id;
     }
     static QVariant valor(const QString& sql, int id) { return ConsultaValor(sql, {{"pID", id}}); }
@@ -195,23 +161,11 @@ protected:
         QuedaServidor::TearDown();
     }
 
-    void clicaMesa(const QString& numero) const {
-        for (QPushButton* b : quadro->Mesas) {
-            if (b->text() == numero) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << numero.toStdString();
-    }
     // Starts a transfer of the current item, chooses the table by its number and presses Enter.
     void transfereItemAtual(const QString& numero) const {
         quadro->ActTransfereItem->trigger();
         ASSERT_TRUE(quadro->PnMesas->isVisible());
-        const int linha = quadro->ComboMesas->findText(numero);
-        ASSERT_GE(linha, 0);
-        quadro->ComboMesas->setCurrentIndex(linha);
-        emit quadro->ComboMesas->activated(linha);
+        ASSERT_NO_FATAL_FAILURE(escolheMesa(quadro->ComboMesas, numero));
         QTest::keyClick(quadro->ComboMesas, Qt::Key_Return);
     }
     // "Vender Item" on the current table: the lookup hands back the product, the quantity is
@@ -236,7 +190,7 @@ protected:
 TEST_F(QuedaNoQuadro, AcoesDuranteAQuedaAvisamUmaVezNaoGravamEDepoisFuncionamSemReiniciar) {
     const int m1 = mesa("1", "MESA UM");
     const int m2 = mesa("2", "MESA DOIS");
-    const int cafe = produto("CAFE", 4.5);
+    const int cafe = produtoAVenda("CAFE", 4.5);
     // Confirmed before the outage.
     const int conta1 =
         trevalo.AbreMesaComItens(m1, {{cafe, "CAFE", 2, 4.5, 9}, {cafe, "CAFE", 1, 4.5, 4.5}});
@@ -251,7 +205,7 @@ TEST_F(QuedaNoQuadro, AcoesDuranteAQuedaAvisamUmaVezNaoGravamEDepoisFuncionamSem
 
     servidor.para();
     cadaUmaAvisaAQueda({
-        {"select a table", [&] { clicaMesa("2"); }},
+        {"select a table", [&] { clicaMesa(*quadro, "2"); }},
         {"cancel an item",
          [&] {
              roteiro.responde(Resposta::Sim);
@@ -268,7 +222,7 @@ TEST_F(QuedaNoQuadro, AcoesDuranteAQuedaAvisamUmaVezNaoGravamEDepoisFuncionamSem
              quadro->ActVendeItem->trigger();
          }},
         {"refresh the board", [&] { quadro->ActAtualizaMesas->trigger(); }},
-        {"select a table after the failed refresh", [&] { clicaMesa("2"); }},
+        {"select a table after the failed refresh", [&] { clicaMesa(*quadro, "2"); }},
         // Opening a window reads its views: the window closes and the command reports it.
         {"open the board from the menu",
          [] { Dialogos::Executa([] { AbreFormModal<TFrmMovMesas>(); }); }},
@@ -308,7 +262,7 @@ TEST_F(QuedaNoQuadro, AcoesDuranteAQuedaAvisamUmaVezNaoGravamEDepoisFuncionamSem
 
     roteiro.limpa();
     // The failed refresh left the board's views closed: the press reads them again.
-    clicaMesa("2");
+    clicaMesa(*quadro, "2");
     EXPECT_EQ(quadro->StatusBar1Panels[0]->text(), "Selecionada a mesa número: 2");
     EXPECT_EQ(trevalo.CdsMesasAbertas.inteiro("ID"), conta2);
     {
@@ -318,7 +272,7 @@ TEST_F(QuedaNoQuadro, AcoesDuranteAQuedaAvisamUmaVezNaoGravamEDepoisFuncionamSem
     EXPECT_DOUBLE_EQ(valor("select valor from mesas_abertas where id = :pID", conta2).toDouble(),
                      18);
 
-    clicaMesa("1");
+    clicaMesa(*quadro, "1");
     const int movido = trevalo.CdsMesasItens.inteiro("ID");
     roteiro.responde(Resposta::Sim);
     transfereItemAtual("2");
@@ -342,7 +296,7 @@ TEST_F(QuedaNoQuadro, AcoesDuranteAQuedaAvisamUmaVezNaoGravamEDepoisFuncionamSem
 
 TEST_F(QuedaServidor, CadastroEConsultaDuranteAQuedaGuardamODigitadoEGravamQuandoOServidorVolta) {
     const int salao = mesa("1", "SALAO");
-    produto("CAFE", 4.5);
+    produtoAVenda("CAFE", 4.5);
     TFrmCadMesas cadastro;
     cadastro.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cadastro));

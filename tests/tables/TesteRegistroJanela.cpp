@@ -3,12 +3,14 @@
 // in the database.
 #include "data/uDmProdutos.h"
 #include "data/uSessaoEmpresa.h"
-#include "lib/uSessao.h"
 #include "products/uFrmProdutos_Multiplos.h"
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmMovMesas.h"
 #include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uProgramaMesas.h"
+#include "tests/tables/uQuadroMesas.h"
+#include "tests/ui/uQuandoAbrir.h"
 #include "ui/dados/uDbLookupCombo.h"
 #include "ui/uFrameConfirmaCancela.h"
 
@@ -18,9 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <functional>
 #include <memory>
 
 using Dialogos::Resposta;
@@ -32,48 +32,16 @@ const QString kComposto = QStringLiteral("É venda de produto com ADICIONAIS (co
 const QString kConfirma = QStringLiteral("Confirma este registro?");
 const QString kJaAberta = QStringLiteral("A mesa selecionada já esta aberta!!!");
 
-// Runs the action on the next modal window of that class, once it is shown.
-template <typename Janela> void quandoAbrir(std::function<void(Janela&)> acao) {
-    auto* relogio = new QTimer;
-    relogio->setInterval(10);
-    QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
-        auto* janela = qobject_cast<Janela*>(QApplication::activeModalWidget());
-        if (janela != nullptr && janela->isVisible()) {
-            relogio->stop();
-            relogio->deleteLater();
-            acao(*janela);
-        }
-    });
-    relogio->start();
-}
-
 class RegistroJanela : public AmbienteMesas {
 protected:
     void SetUp() override {
         AmbienteMesas::SetUp();
-        DmProdutos = &produtos;
-        gIDEmpresa = 1;
-        trevalo.PAFECF.gDecimais = 2;
-        trevalo.PAFECF.gMascaraDec = QStringLiteral("###,###,###,##0.00");
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        ligaVenda(trevalo, produtos);
     }
     void TearDown() override {
         janela.reset();
-        QLocale::setDefault(QLocale::c());
-        DmProdutos = nullptr;
-        gIDEmpresa = 0;
+        desligaVenda();
         AmbienteMesas::TearDown();
-    }
-
-    static int produto(const QString& descricao, double preco, const QString& aGranel = "N") {
-        const int id = GeraID(QStringLiteral("PRODUTOS"));
-        ExecutaComando(
-            "insert into produtos (id, descricao, unidade, preco_venda, ativo, "
-            "codigo_ncm, edita_desc_ped, bens_consumo, prod_componente, a_granel, "
-            "item_a_compor) values (:pID, :pDescricao, 'UN', :pPreco, 'T', "
-            "'09012100', 'N', 'N', 'N', :pGranel, 'N')",
-            {{"pID", id}, {"pDescricao", descricao}, {"pPreco", preco}, {"pGranel", aGranel}});
-        return id;
     }
 
     TFrmMovMesas& abre() {
@@ -81,28 +49,6 @@ protected:
         janela->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
         return *janela;
-    }
-    void selecionaBotao(const QString& numero) const {
-        for (QPushButton* b : janela->Mesas) {
-            if (b->text() == numero) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << numero.toStdString();
-    }
-    QStringList botoes() const {
-        QStringList c;
-        for (const QPushButton* b : janela->Mesas) {
-            c << b->text();
-        }
-        return c;
-    }
-    static void escolheMesa(DbLookupCombo* combo, const QString& descricao) {
-        const int linha = combo->findText(descricao);
-        ASSERT_GE(linha, 0) << descricao.toStdString();
-        combo->setCurrentIndex(linha);
-        emit combo->activated(linha);
     }
     // The simple lookup hands back this product.
     static void lookupEscolhe(int idProduto) {
@@ -137,7 +83,7 @@ protected:
 
 TEST_F(RegistroJanela, AbrirMesaComProdutoPorPesoGuardaQuilosETotal) {
     const int idMesa = mesa("12", "MESA DOZE");
-    const int picanha = produto("PICANHA", 80, "S");
+    const int picanha = produtoAVenda("PICANHA", 80, "S");
     abre();
     roteiro.responde(Resposta::Nao); // not composite
     roteiro.responde(Resposta::Sim); // confirm
@@ -169,15 +115,15 @@ TEST_F(RegistroJanela, AbrirMesaComProdutoPorPesoGuardaQuilosETotal) {
             .toDouble(),
         0.35 * 80);
     EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 0.35 * 80);
-    EXPECT_TRUE(botoes().contains("12"));
+    EXPECT_TRUE(botoesMesas(*janela).contains("12"));
 }
 
 TEST_F(RegistroJanela, VenderParaMesaAbertaAbreOLookupSozinhoETravaAMesa) {
     const int idConta = mesaAberta("5", 10);
     item(idConta, 10);
-    const int cafe = produto("CAFE", 4.5);
+    const int cafe = produtoAVenda("CAFE", 4.5);
     abre();
-    selecionaBotao("5");
+    clicaMesa(*janela, "5");
     roteiro.responde(Resposta::Nao);
     roteiro.responde(Resposta::Sim);
     bool travada = false;
@@ -211,7 +157,7 @@ TEST_F(RegistroJanela, EntradaRecusadaDeixaAJanelaAbertaENaoGravaNada) {
         {"quantity not a number", true, "dois", ""},
     };
     mesa("7", "MESA SETE");
-    const int suco = produto("SUCO", 6);
+    const int suco = produtoAVenda("SUCO", 6);
     abre();
     const int antes = linhas();
     for (const Caso& c : casos) {
@@ -249,7 +195,7 @@ TEST_F(RegistroJanela, NaoNaConfirmacaoNaoGravaMasOQuadroAtualiza) {
     const int idMesa = mesa("8", "MESA OITO");
     const int antiga = mesaAberta("9", 99); // stale total: the refresh stores 4
     item(antiga, 4);
-    const int suco = produto("SUCO", 6);
+    const int suco = produtoAVenda("SUCO", 6);
     abre();
     roteiro.responde(Resposta::Nao);
     roteiro.responde(Resposta::Nao);
@@ -269,7 +215,7 @@ TEST_F(RegistroJanela, NaoNaConfirmacaoNaoGravaMasOQuadroAtualiza) {
 
 TEST_F(RegistroJanela, MesaAbertaPorOutraEstacaoEnquantoAJanelaEstavaAberta) {
     const int idMesa = mesa("3", "MESA TRES");
-    const int suco = produto("SUCO", 6);
+    const int suco = produtoAVenda("SUCO", 6);
     abre();
     roteiro.responde(Resposta::Nao);
     bool ficou = false;
@@ -304,8 +250,8 @@ TEST_F(RegistroJanela, VenderSemMesaAbertaAvisaENaoMostraJanela) {
 
 TEST_F(RegistroJanela, CompostoDuasInclusoesSomamComQuantidadeUmEDescricaoDe20) {
     const int idMesa = mesa("4", "MESA QUATRO");
-    const int lanche = produto("SANDUICHE ESPECIAL DA CASA", 1234.5);
-    const int bacon = produto("BACON", 3);
+    const int lanche = produtoAVenda("SANDUICHE ESPECIAL DA CASA", 1234.5);
+    const int bacon = produtoAVenda("BACON", 3);
     abre();
     roteiro.responde(Resposta::Sim); // composite
     roteiro.responde(Resposta::Sim); // confirm
@@ -342,8 +288,8 @@ TEST_F(RegistroJanela, CompostoDuasInclusoesSomamComQuantidadeUmEDescricaoDe20) 
 
 TEST_F(RegistroJanela, PesoNoCompostoPerguntaDeNovoOuDesiste) {
     mesa("6", "MESA SEIS");
-    const int queijo = produto("QUEIJO", 50, "S");
-    const int pao = produto("PAO", 2);
+    const int queijo = produtoAVenda("QUEIJO", 50, "S");
+    const int pao = produtoAVenda("PAO", 2);
     abre();
     roteiro.responde(Resposta::Sim);   // composite
     roteiro.responde(Resposta("abc")); // weight

@@ -2,6 +2,7 @@
 // its chooser, Esc and Enter, and "Cancelar Item da Mesa" (F7).
 #include "tables/uFrmMovMesas.h"
 #include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uQuadroMesas.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/dados/uDbLookupCombo.h"
 
@@ -47,15 +48,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
         return *janela;
     }
-    void selecionaBotao(const QString& numero) const {
-        for (QPushButton* b : janela->Mesas) {
-            if (b->text() == numero) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << numero.toStdString();
-    }
     // Starts a transfer of the item, chooses a table by the number the chooser shows and presses
     // Enter.
     void transfere(int idItem, const QString& numero) {
@@ -63,18 +55,8 @@ protected:
         janela->ActTransfereItem->trigger();
         EXPECT_TRUE(janela->PnMesas->isVisible());
         EXPECT_TRUE(janela->ComboMesas->hasFocus());
-        const int linha = janela->ComboMesas->findText(numero);
-        ASSERT_GE(linha, 0);
-        janela->ComboMesas->setCurrentIndex(linha);
-        emit janela->ComboMesas->activated(linha);
+        ASSERT_NO_FATAL_FAILURE(escolheMesa(janela->ComboMesas, numero));
         QTest::keyClick(janela->ComboMesas, Qt::Key_Return);
-    }
-    QStringList botoes() const {
-        QStringList c;
-        for (const QPushButton* b : janela->Mesas) {
-            c << b->text();
-        }
-        return c;
     }
     static int idMesaDoItem(int idItem) {
         return ConsultaValor("select id_mesa from mesas_itens where id = :p", {{"p", idItem}})
@@ -97,7 +79,7 @@ TEST_F(TransferenciaJanela, EscolhaRecusadaMantemOPainelENaoGravaNada) {
         {"a free table", "3", Tipo::Aviso, kNaoAberta},
     };
     abre();
-    selecionaBotao("1");
+    clicaMesa(*janela, "1");
     for (const Caso& c : casos) {
         roteiro.limpa();
         transfere(movido, c.numero);
@@ -115,7 +97,7 @@ TEST_F(TransferenciaJanela, EscolhaRecusadaMantemOPainelENaoGravaNada) {
 
 TEST_F(TransferenciaJanela, TransferenciaMoveRefazTotaisETrazADataMaisAntiga) {
     abre();
-    selecionaBotao("1");
+    clicaMesa(*janela, "1");
     roteiro.responde(Resposta::Sim);
     transfere(movido, "2");
 
@@ -139,7 +121,7 @@ TEST_F(TransferenciaJanela, TransferenciaMoveRefazTotaisETrazADataMaisAntiga) {
 TEST_F(TransferenciaJanela, MesasDeMesmaDescricaoLevamAPrimeira) {
     mesa("6", "VARANDA 2");
     abre();
-    selecionaBotao("1");
+    clicaMesa(*janela, "1");
     roteiro.responde(Resposta::Sim);
     transfere(movido, "6");
     EXPECT_EQ(roteiro.textos(), QStringList{kConfirmaTransf});
@@ -149,13 +131,13 @@ TEST_F(TransferenciaJanela, MesasDeMesmaDescricaoLevamAPrimeira) {
 TEST_F(TransferenciaJanela, MoverOUnicoItemFechaAOrigemETiraDoQuadro) {
     ExecutaComando("delete from mesas_itens where id = :p", {{"p", fica}});
     abre();
-    selecionaBotao("1");
+    clicaMesa(*janela, "1");
     roteiro.responde(Resposta::Sim);
     transfere(movido, "2");
 
     EXPECT_EQ(statusNoBanco(origem), 2);
-    EXPECT_FALSE(botoes().contains("1"));
-    EXPECT_TRUE(botoes().contains("2"));
+    EXPECT_FALSE(botoesMesas(*janela).contains("1"));
+    EXPECT_TRUE(botoesMesas(*janela).contains("2"));
     EXPECT_FALSE(trevalo.CdsMesasAbertas.localiza("ID", origem));
 }
 
@@ -163,7 +145,7 @@ TEST_F(TransferenciaJanela, GradeVaziaOuNaoNaPerguntaNaoGravamNada) {
     // An account with no item row yet: the grid is empty, nothing moves and the user is told.
     const int vazia = conta(mesa("4", "VARANDA 4"), "4", 0, 0);
     abre();
-    selecionaBotao("4");
+    clicaMesa(*janela, "4");
     ASSERT_TRUE(trevalo.CdsMesasItens.vazio());
     roteiro.responde(Resposta::Sim);
     janela->ActTransfereItem->trigger();
@@ -183,7 +165,7 @@ TEST_F(TransferenciaJanela, GradeVaziaOuNaoNaPerguntaNaoGravamNada) {
     EXPECT_DOUBLE_EQ(valorNoBanco(destino), 7);
 
     roteiro.limpa();
-    selecionaBotao("1");
+    clicaMesa(*janela, "1");
     roteiro.responde(Resposta::Nao);
     transfere(movido, "2");
     EXPECT_EQ(roteiro.textos(), QStringList{kConfirmaTransf});
@@ -195,7 +177,7 @@ TEST_F(TransferenciaJanela, GradeVaziaOuNaoNaPerguntaNaoGravamNada) {
 // The board still shows table 1 after the cashier closed it: its items stay as they were sold.
 TEST_F(TransferenciaJanela, MesaFechadaNoCaixaDepoisDaLeituraNaoPerdeNemCancelaItem) {
     abre();
-    selecionaBotao("1");
+    clicaMesa(*janela, "1");
     ExecutaComando("update mesas_abertas set status = 3 where id = :p", {{"p", origem}});
 
     ASSERT_TRUE(trevalo.CdsMesasItens.localiza("ID", movido));
@@ -208,7 +190,7 @@ TEST_F(TransferenciaJanela, MesaFechadaNoCaixaDepoisDaLeituraNaoPerdeNemCancelaI
     transfere(movido, "2");
     EXPECT_EQ(roteiro.textos(), (QStringList{kConfirmaTransf, kNaoAberta}));
     EXPECT_FALSE(janela->PnMesas->isVisible());
-    EXPECT_FALSE(botoes().contains("1"));
+    EXPECT_FALSE(botoesMesas(*janela).contains("1"));
 
     EXPECT_EQ(idMesaDoItem(movido), origem);
     EXPECT_EQ(ConsultaValor("select cancelado from mesas_itens where id = :p", {{"p", movido}})
@@ -220,7 +202,7 @@ TEST_F(TransferenciaJanela, MesaFechadaNoCaixaDepoisDaLeituraNaoPerdeNemCancelaI
 
 TEST_F(TransferenciaJanela, CancelarComF7MarcaOItemTiraDoTotalEMantemALinhaVermelha) {
     abre();
-    selecionaBotao("1");
+    clicaMesa(*janela, "1");
     janela->Memo1->setPlainText("CONTA");
     ASSERT_TRUE(trevalo.CdsMesasItens.localiza("ID", movido));
     roteiro.responde(Resposta::Nao);

@@ -5,12 +5,11 @@
 // accounts and items as any workstation would.
 #include "data/uDmTrevalo.h"
 #include "lib/uLibrary.h"
-#include "lib/uMensagens.h"
-#include "lib/uPastas.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbConexao.h"
 #include "platform/fb/FbTransacao.h"
 #include "tests/apoio/uBancoTeste.h"
+#include "tests/tables/uProgramaMesas.h"
 #include "tests/ui/uRoteiroDialogos.h"
 
 #include <QTemporaryDir>
@@ -20,15 +19,9 @@ class AmbienteMesas : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pasta.isValid());
-        DefinePastaPrograma(pasta.path());
-        DefineExibidorMensagens(Dialogos::MostraErro);
-        DmTrevalo = &trevalo;
+        ligaPrograma(pasta.path(), trevalo);
     }
-    void TearDown() override {
-        DmTrevalo = nullptr;
-        DefineExibidorMensagens(nullptr);
-        DefinePastaPrograma({});
-    }
+    void TearDown() override { desligaPrograma(); }
 
     // A registered table; answers its ID.
     static int mesa(const QString& numero, const QString& descricao = QStringLiteral("SALAO")) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kTentativasConflito = 3;
-
 std::optional<ContaFechada> fecha(fb::Transacao& t, int idConta) {
     fb::Comando conta(t, QStringLiteral("select a.status, a.valor from mesas_abertas a "
                                         "where a.id = :pConta with lock"));
@@ -44,17 +42,12 @@ std::optional<ContaFechada> fecha(fb::Transacao& t, int idConta) {
 } // namespace
 
 std::optional<ContaFechada> FechaContaNoCaixa(int idConta) {
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            fb::Transacao t = IniciaTransacao();
-            return fecha(t, idConta);
-        } catch (const fb::Erro& e) {
-            if (!e.conflito()) {
-                throw;
-            }
-            if (tentativa == kTentativasConflito) {
-                throw fb::Erro(TextoErroBanco(e));
-            }
+    try {
+        return ExecutaComRetentativa([idConta](fb::Transacao& t) { return fecha(t, idConta); });
+    } catch (const fb::Erro& e) {
+        if (e.conflito()) {
+            throw fb::Erro(TextoErroBanco(e));
         }
+        throw;
     }
 }
