@@ -9,6 +9,22 @@ const QString kMensagemQRCode = QStringLiteral(
     "Consulte o QR Code pelo aplicativo  \"De olho na nota\", disponível na AppStore "
     "(Apple) e PlayStore (Android)");
 
+// The page and number settings shared by the two printouts of the electronic invoices.
+const QList<TAjusteComponente> kImpressaoNota = {
+    {"visualizar", "sim"},
+    {"mostrar status", "sim"},
+    {"orientação", "retrato"},
+    {"cópias", "1"},
+    {"margem inferior", "0.8"},
+    {"margem superior", "0.8"},
+    {"margem esquerda", "0.6"},
+    {"margem direita", "0.51"},
+    {"casas decimais da quantidade", "2"},
+    {"casas decimais do valor unitário", "2"},
+    {"máscara da quantidade", "###,###,###,##0.00"},
+    {"máscara do valor unitário", "###,###,###,##0.00"},
+};
+
 QList<TComponenteDispositivo> monta() {
     return {
         {"ACBrECF1",
@@ -113,21 +129,8 @@ QList<TComponenteDispositivo> monta() {
           {"máscara do valor unitário", "0.000"},
           {"imprimir QR code", "não"},
           {"mensagem do QR code", kMensagemQRCode}}},
-        {"ACBrNFeDANFCeFortes1",
-         "impressão da NFC-e",
-         {{"nota fiscal", "ACBrNFe1"},
-          {"visualizar", "sim"},
-          {"mostrar status", "sim"},
-          {"orientação", "retrato"},
-          {"cópias", "1"},
-          {"margem inferior", "0.8"},
-          {"margem superior", "0.8"},
-          {"margem esquerda", "0.6"},
-          {"margem direita", "0.51"},
-          {"casas decimais da quantidade", "2"},
-          {"casas decimais do valor unitário", "2"},
-          {"máscara da quantidade", "###,###,###,##0.00"},
-          {"máscara do valor unitário", "###,###,###,##0.00"}}},
+        {"ACBrNFeDANFCeFortes1", "impressão da NFC-e",
+         QList<TAjusteComponente>{{"nota fiscal", "ACBrNFe1"}} + kImpressaoNota},
         {"ACBrNCMs1",
          "lista de códigos NCM",
          {{"porta do proxy", "8080"},
@@ -164,23 +167,9 @@ QList<TComponenteDispositivo> monta() {
           {"moeda no plural", "Reais"},
           {"centavos no singular", "Centavo"},
           {"centavos no plural", "Centavos"}}},
-        {"ACBrNFeDANFEFR1",
-         "impressão da NF-e (gerador de relatórios)",
-         {{"nota fiscal", "ACBrNFe1"},
-          {"gerar impressão", "não"},
-          {"visualizar", "sim"},
-          {"mostrar status", "sim"},
-          {"orientação", "retrato"},
-          {"cópias", "1"},
-          {"margem inferior", "0.8"},
-          {"margem superior", "0.8"},
-          {"margem esquerda", "0.6"},
-          {"margem direita", "0.51"},
-          {"casas decimais da quantidade", "2"},
-          {"casas decimais do valor unitário", "2"},
-          {"máscara da quantidade", "###,###,###,##0.00"},
-          {"máscara do valor unitário", "###,###,###,##0.00"},
-          {"descrição da via", "Via Consumidor"}}},
+        {"ACBrNFeDANFEFR1", "impressão da NF-e (gerador de relatórios)",
+         QList<TAjusteComponente>{{"nota fiscal", "ACBrNFe1"}, {"gerar impressão", "não"}} +
+             kImpressaoNota + QList<TAjusteComponente>{{"descrição da via", "Via Consumidor"}}},
     };
 }
 

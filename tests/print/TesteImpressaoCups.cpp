@@ -30,23 +30,9 @@ protected:
         ASSERT_TRUE(sFila->erro().isEmpty()) << sFila->erro().toStdString();
         QFile::remove(sFila->captura());
     }
-    void TearDown() override {
-        janela.reset();
-        AmbienteConta::TearDown();
-    }
-
     // The board with cupom.ini naming `impressora`, table "12" pressed, its bill composed.
     TFrmMovMesas& abreComConta(const QString& impressora) {
-        ArquivoIni(pasta.filePath("cupom.ini"))
-            .escreveTexto(QStringLiteral("IMPRESSORA"), QStringLiteral("NOME"), impressora);
-        janela = std::make_unique<TFrmMovMesas>();
-        janela->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-        for (QPushButton* b : janela->Mesas) {
-            if (b->text() == QLatin1String("12")) {
-                QTest::mouseClick(b, Qt::LeftButton);
-            }
-        }
+        abreQuadro(impressora);
         QTest::keyClick(janela.get(), Qt::Key_F3);
         return *janela;
     }
@@ -59,7 +45,6 @@ protected:
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
 
-    std::unique_ptr<TFrmMovMesas> janela;
     static inline std::unique_ptr<FilaCupsTeste> sFila;
 };
 

@@ -4,8 +4,14 @@
 // clock, products and items written directly, and the fixed texts of the bills to compare with.
 #include "data/uDmProdutos.h"
 #include "lib/uRelogio.h"
+#include "platform/ini/uArquivoIni.h"
+#include "tables/uFrmMovMesas.h"
 #include "tables/uQuadroMesas.h"
 #include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uQuadroMesas.h"
+
+#include <QTest>
+#include <memory>
 
 namespace conta {
 
@@ -44,6 +50,7 @@ protected:
         DefineRelogio([] { return QDateTime(QDate(2024, 3, 9), QTime(21, 47, 5)); });
     }
     void TearDown() override {
+        janela.reset();
         DefineRelogio({});
         gMesaSelecionada.clear();
         DmProdutos = nullptr;
@@ -80,5 +87,18 @@ protected:
         return id;
     }
 
+    // The real board, with cupom.ini naming `impressora` and table "12" pressed.
+    TFrmMovMesas& abreQuadro(const QString& impressora) {
+        ArquivoIni(pasta.filePath("cupom.ini"))
+            .escreveTexto(QStringLiteral("IMPRESSORA"), QStringLiteral("NOME"), impressora);
+        janela = std::make_unique<TFrmMovMesas>();
+        janela->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        clicaMesa(*janela, QStringLiteral("12"));
+        EXPECT_EQ(gMesaSelecionada, QStringLiteral("12"));
+        return *janela;
+    }
+
     TDmProdutos produtos;
+    std::unique_ptr<TFrmMovMesas> janela;
 };

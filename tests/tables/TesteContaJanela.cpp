@@ -24,33 +24,11 @@ const QString kNaoEncontrada =
 
 class ContaJanela : public AmbienteConta {
 protected:
-    void TearDown() override {
-        janela.reset();
-        AmbienteConta::TearDown();
-    }
-
-    // The board with cupom.ini naming `impressora`, table "12" pressed.
-    TFrmMovMesas& abre(const QString& impressora) {
-        ArquivoIni(pasta.filePath("cupom.ini"))
-            .escreveTexto(QStringLiteral("IMPRESSORA"), QStringLiteral("NOME"), impressora);
-        janela = std::make_unique<TFrmMovMesas>();
-        janela->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-        for (QPushButton* b : janela->Mesas) {
-            if (b->text() == QLatin1String("12")) {
-                QTest::mouseClick(b, Qt::LeftButton);
-            }
-        }
-        EXPECT_EQ(gMesaSelecionada, QStringLiteral("12"));
-        return *janela;
-    }
     // The pane's text with the line breaks the printer gets.
     QString painel() const {
         return janela->Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     }
     void tecla(Qt::Key k) const { QTest::keyClick(janela.get(), k); }
-
-    std::unique_ptr<TFrmMovMesas> janela;
 };
 
 TEST_F(ContaJanela, TeclasComponhemNoPainelEmMaiusculas) {
@@ -58,7 +36,7 @@ TEST_F(ContaJanela, TeclasComponhemNoPainelEmMaiusculas) {
     const int c = mesaAberta("12");
     itemConta(c, 7, 2, 5, 10, "N", "café");
     itemConta(c, 7, 1, 5, 5, "S");
-    TFrmMovMesas& j = abre(" ");
+    TFrmMovMesas& j = abreQuadro(" ");
     j.CheckUnitario->setChecked(false);
 
     tecla(Qt::Key_F1);
@@ -96,7 +74,7 @@ TEST_F(ContaJanela, ImprimeNumArquivoDeDispositivo) {
     itemConta(mesaAberta("12"), 7, 1, 2, 2);
     const QString dispositivo = pasta.filePath("lp0");
     QFile(dispositivo).open(QIODevice::WriteOnly);
-    TFrmMovMesas& j = abre(dispositivo);
+    TFrmMovMesas& j = abreQuadro(dispositivo);
     j.AdicionaTodos1->trigger();
     const QString texto = painel();
     ASSERT_TRUE(texto.contains("AÇÚCAR")) << texto.toStdString();
@@ -136,7 +114,7 @@ TEST_F(ContaJanela, ImpressoraAusenteOuQueRecusaAvisaEGuardaOTexto) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         roteiro.limpa();
-        TFrmMovMesas& j = abre(c.impressora);
+        TFrmMovMesas& j = abreQuadro(c.impressora);
         tecla(Qt::Key_F3);
         const QString texto = painel();
         QTest::mouseClick(j.BitBtn2, Qt::LeftButton);

@@ -102,52 +102,38 @@ TEST_F(RegistroDados, MesaJaAbertaNaoGravaNadaEContaFechadaNaoImpede) {
     EXPECT_EQ(contasAbertas(fechadaAntes), 1);
 }
 
-// Another workstation opens the table at the same moment: it holds the table's row and commits
-// while this one waits; this one then sees its account and writes nothing.
+// Another workstation opens the table at the same moment and commits while this one waits: this
+// one then sees its account and writes nothing. The program's way holds the table's row first; a
+// program that does not lock it is stopped by the unique index on the open accounts.
 TEST_F(RegistroDados, DuasEstacoesAbrindoAMesmaMesaResultaUmaConta) {
-    const int idMesa = mesa("5");
-    const auto outra = banco.outraConexao();
-    fb::Transacao pendente(*outra);
-    fb::Comando trava(pendente, "select id from mesas where id = :p with lock");
-    trava.define("p", idMesa);
-    trava.executa();
-    ASSERT_TRUE(trava.proxima());
-    fb::Comando insere(pendente, "insert into mesas_abertas (id, id_mesa, numero_mesa, status) "
-                                 "values (gen_id(mesas_abertas_id, 1), :p, '5', 0)");
-    insere.define("p", idMesa);
-    insere.executa();
-    std::thread confirma([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        pendente.commit();
-    });
+    for (const bool travaMesa : {true, false}) {
+        SCOPED_TRACE(travaMesa);
+        const QString numero = travaMesa ? QStringLiteral("5") : QStringLiteral("6");
+        const int idMesa = mesa(numero);
+        const auto outra = banco.outraConexao();
+        fb::Transacao pendente(*outra);
+        if (travaMesa) {
+            fb::Comando trava(pendente, "select id from mesas where id = :p with lock");
+            trava.define("p", idMesa);
+            trava.executa();
+            ASSERT_TRUE(trava.proxima());
+        }
+        fb::Comando insere(pendente, "insert into mesas_abertas (id, id_mesa, numero_mesa, status) "
+                                     "values (gen_id(mesas_abertas_id, 1), :p, :pNumero, 0)");
+        insere.define("p", idMesa);
+        insere.define("pNumero", numero);
+        insere.executa();
+        std::thread confirma([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            pendente.commit();
+        });
 
-    const int idConta = trevalo.AbreMesaComItens(idMesa, {Item{1, "A", 1, 5, 5}});
-    confirma.join();
-    EXPECT_EQ(idConta, 0);
-    EXPECT_EQ(contasAbertas(idMesa), 1);
-    EXPECT_EQ(contar("select count(*) from mesas_itens"), 0);
-}
-
-// A program that does not lock the table's row is stopped by the unique index: the account it
-// has not committed yet makes this insert wait, and its commit makes it fail.
-TEST_F(RegistroDados, IndiceUnicoRecusaASegundaContaAbertaSemTravaDaMesa) {
-    const int idMesa = mesa("6");
-    const auto outra = banco.outraConexao();
-    fb::Transacao pendente(*outra);
-    fb::Comando insere(pendente, "insert into mesas_abertas (id, id_mesa, numero_mesa, status) "
-                                 "values (gen_id(mesas_abertas_id, 1), :p, '6', 0)");
-    insere.define("p", idMesa);
-    insere.executa();
-    std::thread confirma([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        pendente.commit();
-    });
-
-    const int idConta = trevalo.AbreMesaComItens(idMesa, {Item{1, "A", 1, 5, 5}});
-    confirma.join();
-    EXPECT_EQ(idConta, 0);
-    EXPECT_EQ(contasAbertas(idMesa), 1);
-    EXPECT_EQ(contar("select count(*) from mesas_itens"), 0);
+        const int idConta = trevalo.AbreMesaComItens(idMesa, {Item{1, "A", 1, 5, 5}});
+        confirma.join();
+        EXPECT_EQ(idConta, 0);
+        EXPECT_EQ(contasAbertas(idMesa), 1);
+        EXPECT_EQ(contar("select count(*) from mesas_itens"), 0);
+    }
 }
 
 // The table stays locked by another workstation longer than every try: the user is told in
