@@ -5,13 +5,7 @@
 #include "data/uDmProdutos.h"
 #include "lib/uRelogio.h"
 #include "platform/ini/uArquivoIni.h"
-#include "tables/uFrmMovMesas.h"
-#include "tables/uQuadroMesas.h"
-#include "tests/tables/uAmbienteMesas.h"
-#include "tests/tables/uQuadroMesas.h"
-
-#include <QTest>
-#include <memory>
+#include "tests/tables/uAmbienteQuadro.h"
 
 namespace conta {
 
@@ -42,19 +36,18 @@ inline QString total(const QString& valor) {
 
 } // namespace conta
 
-class AmbienteConta : public AmbienteMesas {
+class AmbienteConta : public AmbienteQuadro {
 protected:
     void SetUp() override {
-        AmbienteMesas::SetUp();
+        AmbienteQuadro::SetUp();
         DmProdutos = &produtos;
         DefineRelogio([] { return QDateTime(QDate(2024, 3, 9), QTime(21, 47, 5)); });
     }
     void TearDown() override {
         janela.reset();
         DefineRelogio({});
-        gMesaSelecionada.clear();
         DmProdutos = nullptr;
-        AmbienteMesas::TearDown();
+        AmbienteQuadro::TearDown();
     }
 
     // A product of that code and description.
@@ -91,8 +84,7 @@ protected:
     TFrmMovMesas& abreQuadro(const QString& impressora) {
         ArquivoIni(pasta.filePath("cupom.ini"))
             .escreveTexto(QStringLiteral("IMPRESSORA"), QStringLiteral("NOME"), impressora);
-        janela = std::make_unique<TFrmMovMesas>();
-        janela->show();
+        abre();
         EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
         clicaMesa(*janela, QStringLiteral("12"));
         EXPECT_EQ(gMesaSelecionada, QStringLiteral("12"));
@@ -100,5 +92,4 @@ protected:
     }
 
     TDmProdutos produtos;
-    std::unique_ptr<TFrmMovMesas> janela;
 };

@@ -3,7 +3,7 @@
 #include "data/uSessaoEmpresa.h"
 #include "platform/ini/uArquivoIni.h"
 #include "tables/uFrmMovMesas.h"
-#include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uAmbienteQuadro.h"
 #include "ui/dados/uDbGrid.h"
 
 #include <QAction>
@@ -27,28 +27,10 @@ const QString kSelecionada = QStringLiteral("Selecionada a mesa número: ");
 const QString kAvisoFechada = QStringLiteral("Mesa fechada. Selecione outra!");
 const QString kAvisoNaoEncontrada = QStringLiteral("Número da mesa não encontrado no cadastro!");
 
-class FrmMovMesas : public AmbienteMesas {
+class FrmMovMesas : public AmbienteQuadro {
 protected:
-    void TearDown() override {
-        janela.reset();
-        gMesaSelecionada.clear();
-        AmbienteMesas::TearDown();
-    }
-
-    TFrmMovMesas& abre() {
-        janela = std::make_unique<TFrmMovMesas>();
-        janela->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
-        return *janela;
-    }
     QPushButton* botao(int numero) const { return janela->Mesas.at(numero - 1); }
-    QStringList captions() const {
-        QStringList c;
-        for (const QPushButton* b : janela->Mesas) {
-            c << b->text();
-        }
-        return c;
-    }
+    QStringList captions() const { return botoesMesas(*janela); }
     static QColor cor(const QPushButton* b) { return b->palette().color(QPalette::ButtonText); }
     void clica(QPushButton* b) const { QTest::mouseClick(b, Qt::LeftButton); }
     void clicaAcao(const QString& texto) const {
@@ -71,8 +53,6 @@ protected:
         return p;
     }
     int contaAtual() const { return trevalo.CdsMesasAbertas.inteiro("ID"); }
-
-    std::unique_ptr<TFrmMovMesas> janela;
 };
 
 TEST_F(FrmMovMesas, DisposicaoDoQuadro) {

@@ -7,7 +7,7 @@
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmMovMesas.h"
-#include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uAmbienteQuadro.h"
 #include "tests/tables/uProgramaMesas.h"
 #include "tests/tables/uQuadroMesas.h"
 #include "tests/ui/uQuandoAbrir.h"
@@ -32,23 +32,16 @@ const QString kComposto = QStringLiteral("É venda de produto com ADICIONAIS (co
 const QString kConfirma = QStringLiteral("Confirma este registro?");
 const QString kJaAberta = QStringLiteral("A mesa selecionada já esta aberta!!!");
 
-class RegistroJanela : public AmbienteMesas {
+class RegistroJanela : public AmbienteQuadro {
 protected:
     void SetUp() override {
-        AmbienteMesas::SetUp();
+        AmbienteQuadro::SetUp();
         ligaVenda(trevalo, produtos);
     }
     void TearDown() override {
         janela.reset();
         desligaVenda();
-        AmbienteMesas::TearDown();
-    }
-
-    TFrmMovMesas& abre() {
-        janela = std::make_unique<TFrmMovMesas>();
-        janela->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
-        return *janela;
+        AmbienteQuadro::TearDown();
     }
     // The simple lookup hands back this product.
     static void lookupEscolhe(int idProduto) {
@@ -78,7 +71,6 @@ protected:
     }
 
     TDmProdutos produtos;
-    std::unique_ptr<TFrmMovMesas> janela;
 };
 
 TEST_F(RegistroJanela, AbrirMesaComProdutoPorPesoGuardaQuilosETotal) {

@@ -1,7 +1,7 @@
 // The board's item corrections through the real window and database: the transfer panel with
 // its chooser, Esc and Enter, and "Cancelar Item da Mesa" (F7).
 #include "tables/uFrmMovMesas.h"
-#include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uAmbienteQuadro.h"
 #include "tests/tables/uQuadroMesas.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/dados/uDbLookupCombo.h"
@@ -23,10 +23,10 @@ const QString kNaoAberta =
 const QString kConfirmaTransf = QStringLiteral("Confirma a transferencia do item selecinado?");
 const QString kConfirmaCancel = QStringLiteral("Confirma o cancelamendo do item selecionado?");
 
-class TransferenciaJanela : public AmbienteMesas {
+class TransferenciaJanela : public AmbienteQuadro {
 protected:
     void SetUp() override {
-        AmbienteMesas::SetUp();
+        AmbienteQuadro::SetUp();
         origem = conta(mesa("1", "VARANDA 1"), "1", 0, 15); // opened 2024-03-01
         movido = item(origem, 10);
         fica = item(origem, 5);
@@ -36,17 +36,6 @@ protected:
         ExecutaComando("update mesas_abertas set data = '2024-03-02' where id = :p",
                        {{"p", destino}});
         livre = mesa("3", "VARANDA 3");
-    }
-    void TearDown() override {
-        janela.reset();
-        AmbienteMesas::TearDown();
-    }
-
-    TFrmMovMesas& abre() {
-        janela = std::make_unique<TFrmMovMesas>();
-        janela->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
-        return *janela;
     }
     // Starts a transfer of the item, chooses a table by the number the chooser shows and presses
     // Enter.
@@ -64,7 +53,6 @@ protected:
     }
 
     int origem = 0, movido = 0, fica = 0, mesaDestino = 0, destino = 0, livre = 0;
-    std::unique_ptr<TFrmMovMesas> janela;
 };
 
 TEST_F(TransferenciaJanela, EscolhaRecusadaMantemOPainelENaoGravaNada) {

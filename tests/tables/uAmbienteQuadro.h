@@ -1,0 +1,29 @@
+#pragma once
+
+// The setting of the tests that work the real board: the table-service setting and the board
+// window, shown on request and closed after each test.
+#include "tables/uFrmMovMesas.h"
+#include "tables/uQuadroMesas.h"
+#include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uQuadroMesas.h"
+
+#include <QTest>
+#include <memory>
+
+class AmbienteQuadro : public AmbienteMesas {
+protected:
+    void TearDown() override {
+        janela.reset();
+        gMesaSelecionada.clear();
+        AmbienteMesas::TearDown();
+    }
+
+    TFrmMovMesas& abre() {
+        janela = std::make_unique<TFrmMovMesas>();
+        janela->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+        return *janela;
+    }
+
+    std::unique_ptr<TFrmMovMesas> janela;
+};
