@@ -178,7 +178,13 @@ void TFuncoesPAF::leGeral(const Leitor& ini) {
     gDAVPV = ini.booleano(s, QStringLiteral("DAVPV"), false);
     gPosto = ini.booleano(s, QStringLiteral("POSTO"), false);
     gRestaurante = ini.booleano(s, QStringLiteral("RESTAURANTE"), false);
+    // More decimals than a double carries make no format, and a huge number would ask for that
+    // many zeros at every read: such a value counts as absent.
+    constexpr int kMaximoDecimais = 6;
     gDecimais = ini.inteiro(s, QStringLiteral("DECIMAIS"), 2);
+    if (gDecimais < 0 || gDecimais > kMaximoDecimais) {
+        gDecimais = 2;
+    }
     gCodNacional = ini.texto(s, QStringLiteral("CNIEE"), QStringLiteral("0"));
     gValorSangria = ini.real(s, QStringLiteral("VALOR_SANGRIA"), 0);
     const auto indice = [&](const char* chave) { return ini.inteiro(s, QLatin1String(chave), 0); };
