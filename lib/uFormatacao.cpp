@@ -249,6 +249,96 @@ std::optional<double> StrToFloatBR(const QString& texto) {
     return valor;
 }
 
+namespace {
+
+bool digitoAscii(const QString& texto, qsizetype i) {
+    return i < texto.size() && texto[i].unicode() >= u'0' && texto[i].unicode() <= u'9';
+}
+
+// Copies the digits from position i on, answering how many.
+qsizetype copiaDigitos(const QString& texto, qsizetype& i, std::string& ascii) {
+    const qsizetype inicio = i;
+    while (digitoAscii(texto, i)) {
+        ascii += static_cast<char>(texto[i++].unicode());
+    }
+    return i - inicio;
+}
+
+std::optional<double> converte(const std::string& ascii) {
+    double valor = 0;
+    const auto [fim, erro] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), valor);
+    if (erro != std::errc() || fim != ascii.data() + ascii.size() || !std::isfinite(valor)) {
+        return std::nullopt;
+    }
+    return valor;
+}
+
+} // namespace
+
+std::optional<double> LeNumeroBR(const QString& texto, Expoente expoente) {
+    const QString t = texto.trimmed();
+    std::string ascii; // the number as from_chars reads it
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        if (t[i] == u'-') {
+            ascii += '-';
+        }
+        ++i;
+    }
+    // The whole part: a first group of digits, then groups of three after each dot. Grouped
+    // thousands never begin with zero: "0.500" is no number, rather than five hundred.
+    const std::size_t inicio = ascii.size();
+    qsizetype digitos = copiaDigitos(t, i, ascii);
+    const bool agrupado = i < t.size() && t[i] == u'.';
+    if (agrupado && (digitos == 0 || digitos > 3 || ascii[inicio] == '0')) {
+        return std::nullopt;
+    }
+    while (i < t.size() && t[i] == u'.') {
+        ++i;
+        const qsizetype grupo = copiaDigitos(t, i, ascii);
+        if (grupo != 3) {
+            return std::nullopt;
+        }
+        digitos += grupo;
+    }
+    if (i < t.size() && t[i] == u',') {
+        ++i;
+        ascii += '.';
+        digitos += copiaDigitos(t, i, ascii);
+    }
+    if (digitos == 0) {
+        return std::nullopt;
+    }
+    if (expoente == Expoente::Aceito && i < t.size() && (t[i] == u'E' || t[i] == u'e')) {
+        ++i;
+        ascii += 'e';
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+            ascii += static_cast<char>(t[i++].unicode());
+        }
+        if (copiaDigitos(t, i, ascii) == 0) {
+            return std::nullopt;
+        }
+    }
+    if (i != t.size()) {
+        return std::nullopt;
+    }
+    return converte(ascii);
+}
+
+double ArredondaCasas(double valor, int casas) {
+    if (!std::isfinite(valor)) {
+        return valor;
+    }
+    Decimal d = decimal15(valor);
+    arredonda(d, d.expoente + casas);
+    if (d.zero()) {
+        return 0;
+    }
+    const std::string texto =
+        (d.negativo ? "-0." : "0.") + d.digitos + 'e' + std::to_string(d.expoente);
+    return converte(texto).value_or(valor);
+}
+
 QString FormatFloatBR(const QString& mascara, double valor) {
     if (mascara.isEmpty()) {
         return FloatToStrBR(valor);

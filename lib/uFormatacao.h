@@ -19,8 +19,24 @@
 QString FloatToStrBR(double valor);
 
 // The reverse of FloatToStrBR: comma or dot as the decimal separator, an optional sign and
-// exponent, blanks around ignored. Empty when the text is not a number.
+// exponent, blanks around ignored. Empty when the text is not a number. For numbers written by
+// the program and the fiscal tools; what a user types goes through LeNumeroBR.
 std::optional<double> StrToFloatBR(const QString& texto);
+
+// Whether LeNumeroBR takes the exponent of the general format ("1E15", "1,5E-7").
+enum class Expoente { Recusado, Aceito };
+
+// A number as a Brazilian user types it, whatever the machine's locale: an optional sign, the
+// whole part plain ("1500") or with a dot between thousands ("1.500"), an optional decimal comma
+// and decimals ("1,5", ",5"); blanks around ignored. A dot is never a decimal point: "1.5" and
+// "0.500" are not numbers. Empty when the text is not a finite number (letters, "inf", "nan",
+// "1E400") or has an exponent that was not asked for.
+std::optional<double> LeNumeroBR(const QString& texto, Expoente expoente = Expoente::Recusado);
+
+// The value rounded half away from zero to the decimals, on its decimal text as FormatFloatBR
+// sees it: ArredondaCasas(0.35 * 59.9, 2) is 20.97, the amount shown for it. Infinities and
+// NaN come back as they are.
+double ArredondaCasas(double valor, int casas);
 
 // A display mask such as "###,###,##0.00" or "R$ #,##0.00": '0' shows a digit always, '#' only
 // when significant; a ',' before the '.' asks for thousands dots; the '.' marks the decimal

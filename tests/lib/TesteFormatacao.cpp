@@ -78,6 +78,94 @@ TEST(StrToFloatBR, DesfazFloatToStrBR) {
     }
 }
 
+// What a Brazilian user types: the decimal comma, dots between thousands only, no exponent
+// unless asked for; a dot in any other place makes the text no number rather than a wrong one.
+TEST(LeNumeroBR, VirgulaDecimalEPontoDeMilhar) {
+    struct Caso {
+        QString texto;
+        std::optional<double> esperado;
+        std::optional<double> comExpoente;
+    };
+    const std::optional<double> nenhum;
+    const Caso casos[] = {
+        {"1,5", 1.5, 1.5},
+        {"1,500", 1.5, 1.5},
+        {"1.500", 1500, 1500},
+        {"1.234.567,89", 1234567.89, 1234567.89},
+        {" -3 ", -3, -3},
+        {"+2", 2, 2},
+        {",5", 0.5, 0.5},
+        {"5,", 5, 5},
+        {"007", 7, 7},
+        {"0", 0, 0},
+        {"1.5", nenhum, nenhum},
+        {"10.5", nenhum, nenhum},
+        {"0.500", nenhum, nenhum},
+        {"1234.567", nenhum, nenhum},
+        {"1.23", nenhum, nenhum},
+        {"1.2345", nenhum, nenhum},
+        {"1..500", nenhum, nenhum},
+        {".500", nenhum, nenhum},
+        {"1.500.", nenhum, nenhum},
+        {"1,5,0", nenhum, nenhum},
+        {"1 500", nenhum, nenhum},
+        {"", nenhum, nenhum},
+        {"-", nenhum, nenhum},
+        {",", nenhum, nenhum},
+        {"+-3", nenhum, nenhum},
+        {"1e20", nenhum, 1e20},
+        {"1,5E-7", nenhum, 1.5e-7},
+        {"1E", nenhum, nenhum},
+        {"1E400", nenhum, nenhum},
+        {"inf", nenhum, nenhum},
+        {"nan", nenhum, nenhum},
+        {"0x10", nenhum, nenhum},
+        {"R$ 5", nenhum, nenhum},
+        // Digits of other scripts are not ours to read.
+        {QString(QChar(0x0661)), nenhum, nenhum},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(LeNumeroBR(c.texto), c.esperado);
+        EXPECT_EQ(LeNumeroBR(c.texto, Expoente::Aceito), c.comExpoente);
+    }
+    EXPECT_FALSE(LeNumeroBR(QString(400, u'9')).has_value()) << "beyond a double";
+}
+
+// What the general format writes reads back as the same number once the exponent is allowed.
+TEST(LeNumeroBR, DesfazFloatToStrBR) {
+    for (const double valor : {10.5, -0.1, 1.0 / 3, 100.0 / 7, 1e15, 1.5e-7, 123456789012345.0}) {
+        const QString texto = FloatToStrBR(valor);
+        const std::optional<double> lido = LeNumeroBR(texto, Expoente::Aceito);
+        ASSERT_TRUE(lido.has_value()) << texto.toStdString();
+        EXPECT_EQ(FloatToStrBR(*lido), texto);
+    }
+}
+
+// Rounding on the decimal text, half away from zero, as the masks show amounts.
+TEST(ArredondaCasas, MetadeAfastaDoZeroNoTextoDecimal) {
+    struct Caso {
+        double valor;
+        int casas;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {0.35 * 59.9, 2, 20.97}, // 20.964999... in binary
+        {2.675, 2, 2.68},        {1.005, 2, 1.01},  {0.005, 2, 0.01},  {0.0049, 2, 0},
+        {-0.125, 2, -0.13},      {-0.001, 2, 0},    {20.97, 2, 20.97}, {1234.5, 0, 1235},
+        {0.3505, 3, 0.351},      {1e300, 2, 1e300},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(ArredondaCasas(c.valor, c.casas), c.esperado);
+        EXPECT_EQ(FormatFloatBR(QStringLiteral("0.00"), ArredondaCasas(c.valor, 2)),
+                  FormatFloatBR(QStringLiteral("0.00"), c.valor));
+    }
+    EXPECT_TRUE(std::isnan(ArredondaCasas(std::nan(""), 2)));
+    EXPECT_EQ(ArredondaCasas(-std::numeric_limits<double>::infinity(), 2),
+              -std::numeric_limits<double>::infinity());
+}
+
 struct CasoMascara {
     const char* mascara;
     double valor;
