@@ -132,7 +132,7 @@ void acertaEstoque() {
     if (!texto) {
         return;
     }
-    const std::optional<double> quantidade = StrToFloatBR(*texto);
+    const std::optional<double> quantidade = LeNumeroBR(*texto);
     if (!quantidade) {
         Dialogos::MostraAviso(QStringLiteral("Erro ao executar comando!!!"));
         return;

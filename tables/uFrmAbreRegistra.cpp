@@ -124,15 +124,13 @@ void TFrmAbreRegistra::BtnConfirmarClick() {
     if (aGranel) {
         mostraPeso(false);
     }
-    const std::optional<double> quant = QuantidadeDigitada(DbQuant->text(), aGranel);
-    if (!quant && !DbQuant->text().trimmed().isEmpty()) {
-        Dialogos::MostraAviso(QStringLiteral("\"%1\" não é uma quantidade válida. Digite um "
-                                             "número, como 2 ou 1,5.")
-                                  .arg(DbQuant->text()));
+    const QuantidadeLida lida = QuantidadeDigitada(DbQuant->text(), aGranel);
+    if (!lida.recusa.isEmpty()) {
+        Dialogos::MostraAviso(lida.recusa);
         DbQuant->setFocus();
         return;
     }
-    CdsAuxiliar.define(QStringLiteral("QUANT"), quant.value_or(0));
+    CdsAuxiliar.define(QStringLiteral("QUANT"), lida.quant.value_or(0));
     const int idMesa = CdsAuxiliar.inteiro(QStringLiteral("ID_MESA"));
     if (CdsAuxiliar.inteiro(QStringLiteral("ID_PRODUTO")) <= 0 || idMesa <= 0 ||
         CdsAuxiliar.valor(QStringLiteral("QUANT")).toDouble() <= 0 ||

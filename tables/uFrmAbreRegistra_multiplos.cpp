@@ -108,12 +108,11 @@ bool TFrmAbreRegistra_multiplos::perguntaPeso() {
             return false;
         }
         PesoGramas = *texto;
-        if (const std::optional<double> quilos = PesoDigitado(PesoGramas)) {
-            pQuant = *quilos;
+        const QuantidadeLida peso = PesoDigitado(PesoGramas);
+        if (peso.quant) {
+            pQuant = *peso.quant;
             valorValido = true;
-        } else if (Dialogos::Pergunta(
-                       QStringLiteral("Erro"),
-                       QStringLiteral("Valor inválido - Deseja digitar outro Peso?"))) {
+        } else if (Dialogos::Pergunta(QStringLiteral("Erro"), peso.recusa)) {
             PesoGramas.clear();
         } else {
             Dialogos::MostraInformacao(QStringLiteral("O Produto não foi incluído"));

@@ -1,10 +1,8 @@
 #include "tables/uRegistroItens.h"
 
 #include "lib/uFormatacao.h"
-#include "lib/uRotinas.h"
 #include "ui/uDialogos.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -12,29 +10,50 @@ namespace {
 const QString kMascaraDinheiro = QStringLiteral("R$ ###,###,##0.00");
 const QString kJaAberta = QStringLiteral("A mesa selecionada já esta aberta!!!");
 
-} // namespace
-
-std::optional<double> QuantidadeDigitada(const QString& texto, bool aGranel) {
-    bool ok = false;
-    const double valor = QLocale().toDouble(texto.trimmed(), &ok);
-    if (!ok || !std::isfinite(valor)) {
-        return std::nullopt;
-    }
-    return aGranel ? valor / 1000 : valor;
+QString maximo(double valor) {
+    return FormatFloatBR(QStringLiteral("#,##0"), valor);
 }
 
-std::optional<double> PesoDigitado(const QString& gramas) {
-    bool ok = false;
-    const qlonglong valor = gramas.trimmed().toLongLong(&ok);
-    if (!EhInteiro(gramas) || !ok || valor < 0) {
-        return std::nullopt;
+} // namespace
+
+QuantidadeLida QuantidadeDigitada(const QString& texto, bool aGranel) {
+    if (texto.trimmed().isEmpty()) {
+        return {};
     }
-    return static_cast<double>(valor) / 1000;
+    const std::optional<double> valor = LeNumeroBR(texto);
+    if (!valor) {
+        return {std::nullopt, QStringLiteral("\"%1\" não é uma quantidade válida. Digite um "
+                                             "número, como 2 ou 1,5.")
+                                  .arg(texto)};
+    }
+    if (aGranel && *valor > kGramasMaximo) {
+        return {std::nullopt, QStringLiteral("O peso máximo de um lançamento é %1 gramas.")
+                                  .arg(maximo(kGramasMaximo))};
+    }
+    if (!aGranel && *valor > kQuantidadeMaxima) {
+        return {std::nullopt, QStringLiteral("A quantidade máxima de um lançamento é %1.")
+                                  .arg(maximo(kQuantidadeMaxima))};
+    }
+    return {aGranel ? *valor / 1000 : *valor, {}};
+}
+
+QuantidadeLida PesoDigitado(const QString& gramas) {
+    const std::optional<double> valor = LeNumeroBR(gramas);
+    if (valor && *valor > kGramasMaximo) {
+        return {std::nullopt,
+                QStringLiteral("O peso máximo de um lançamento é %1 gramas - Deseja digitar "
+                               "outro Peso?")
+                    .arg(maximo(kGramasMaximo))};
+    }
+    if (!valor || *valor < 0 || std::trunc(*valor) != *valor) {
+        return {std::nullopt, QStringLiteral("Valor inválido - Deseja digitar outro Peso?")};
+    }
+    return {*valor / 1000, {}};
 }
 
 QString LinhaProdutoSelecionado(const TDmTrevalo::ItemMesa& item) {
     return QStringLiteral("\r\n%1\t%2\t%3\t%4\t%5")
-        .arg(QString::number(item.idProduto), item.descricao, QString::number(item.quant),
+        .arg(QString::number(item.idProduto), item.descricao, FloatToStrBR(item.quant),
              FormatFloatBR(kMascaraDinheiro, item.precoUnit),
              FormatFloatBR(kMascaraDinheiro, item.precoTotal));
 }

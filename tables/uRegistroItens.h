@@ -8,14 +8,28 @@
 #include <QString>
 #include <optional>
 
-// The quantity box's text as a quantity: a number in the locale's decimal separator; for a product
-// sold by weight the grams typed, in kilograms. Empty when the text is not a number, or names
-// none ("nan", "inf").
-std::optional<double> QuantidadeDigitada(const QString& texto, bool aGranel);
+// What a table can order in one launch: units of a product sold by the unit, grams of one sold
+// by weight. Beyond them a typing slip would make a bill that cannot be composed.
+inline constexpr double kQuantidadeMaxima = 9999;
+inline constexpr double kGramasMaximo = 99999;
 
-// The weight input box's text in kilograms; empty when it is not a whole number of grams or is
-// below zero: a negative weight would take its price off the table's bill.
-std::optional<double> PesoDigitado(const QString& gramas);
+// A quantity read from what was typed, or why it is refused.
+struct QuantidadeLida {
+    std::optional<double> quant; // kilograms for a product sold by weight
+    QString recusa;              // the message shown when the text is refused
+};
+
+// The quantity box's text, a Brazilian number ("2", "1,5", "1.500"): units, or for a product sold
+// by weight the grams typed, in kilograms. An empty box reads as no quantity and no refusal (the
+// check of the window's data tells it); a text that is no number, or goes beyond the maximum, is
+// refused.
+QuantidadeLida QuantidadeDigitada(const QString& texto, bool aGranel);
+
+// The weight input box's text, a whole number of grams typed as a Brazilian number, in
+// kilograms. Refused, with the question that offers to type it again, when it is not a whole
+// number or is below zero (a negative weight would take its price off the table's bill) or
+// beyond the maximum.
+QuantidadeLida PesoDigitado(const QString& gramas);
 
 // One line of the composite window's list: CR LF, then code, description, quantity, unit price and
 // total separated by tabs, the money as "R$ ###,###,##0.00".

@@ -29,6 +29,8 @@ const QString kQuantidade = QStringLiteral("não é uma quantidade válida");
 const QString kConfirma = QStringLiteral("Confirma este registro?");
 const QString kPesoInvalido = QStringLiteral("Valor inválido - Deseja digitar outro Peso?");
 const QString kNaoIncluido = QStringLiteral("O Produto não foi incluído");
+const QString kQuantidadeMaxima = QStringLiteral("A quantidade máxima de um lançamento é 9.999.");
+const QString kPesoMaximo = QStringLiteral("O peso máximo de um lançamento é 99.999 gramas");
 
 class EntradaAtendimento : public AmbienteMesas {
 protected:
@@ -71,10 +73,12 @@ TEST_F(EntradaAtendimento, QuantidadeDoRegistroSimples) {
         {suco, hostil::kEmoji, {}, kQuantidade},
         {suco, hostil::kCJK, {}, kQuantidade},
         {suco, QStringLiteral("2,5"), 2.5},
-        {suco, hostil::kVinteNoves, 1e20},
+        {suco, hostil::kExpoente, {}, kQuantidade},
+        {suco, hostil::kVinteNoves, {}, kQuantidadeMaxima},
         {queijo, hostil::kNegativo, {}, kTodosOsDados},
         {queijo, hostil::kNaoNumero, {}, kQuantidade},
         {queijo, QStringLiteral("350"), 0.35},
+        {queijo, hostil::kVinteNoves, {}, kPesoMaximo},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado.left(30).toStdString());
@@ -113,19 +117,29 @@ TEST_F(EntradaAtendimento, QuantidadeDoRegistroSimples) {
     }
 }
 
-// One row per text answered in the weight box: a whole, non-negative number of grams is taken;
-// anything else asks again, and No leaves the product out.
+// One row per text answered in the weight box: a whole, non-negative number of grams up to the
+// maximum is taken; anything else asks again, and No leaves the product out.
 TEST_F(EntradaAtendimento, PesoDoRegistroComposto) {
     mesa("8", "MESA OITO");
     const int queijo = produtoAVenda("QUEIJO", 40, "S");
+    const QString kPesoMaximoPergunta = kPesoMaximo + " - Deseja digitar outro Peso?";
     const struct {
         QString digitado;
         std::optional<double> quant;
+        QString pergunta = kPesoInvalido;
     } casos[]{
-        {hostil::kVazio, {}},          {hostil::kEspacos, {}},   {hostil::kLetras, {}},
-        {hostil::kLongo, {}},          {hostil::kNegativo, {}},  {hostil::kExpoente, {}},
-        {hostil::kVinteNoves, {}},     {hostil::kNaoNumero, {}}, {hostil::kInjecao, {}},
-        {hostil::kEmoji, {}},          {hostil::kCJK, {}},       {QStringLiteral("0"), 0},
+        {hostil::kVazio, {}},
+        {hostil::kEspacos, {}},
+        {hostil::kLetras, {}},
+        {hostil::kLongo, {}},
+        {hostil::kNegativo, {}},
+        {hostil::kExpoente, {}},
+        {hostil::kVinteNoves, {}, kPesoMaximoPergunta},
+        {hostil::kNaoNumero, {}},
+        {hostil::kInjecao, {}},
+        {hostil::kEmoji, {}},
+        {hostil::kCJK, {}},
+        {QStringLiteral("0"), 0},
         {QStringLiteral("350"), 0.35},
     };
     for (const auto& c : casos) {
@@ -147,7 +161,7 @@ TEST_F(EntradaAtendimento, PesoDoRegistroComposto) {
         QTest::mouseClick(janela.BtnIncluir, Qt::LeftButton);
         if (!c.quant) {
             EXPECT_EQ(roteiro.textos(),
-                      (QStringList{"Insira o peso em GRAMAS:", kPesoInvalido, kNaoIncluido}));
+                      (QStringList{"Insira o peso em GRAMAS:", c.pergunta, kNaoIncluido}));
             EXPECT_TRUE(janela.ProdutosSelecionados->toPlainText().isEmpty());
             continue;
         }

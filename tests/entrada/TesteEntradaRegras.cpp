@@ -11,7 +11,6 @@
 #include "tests/ui/uImpressaoQt.h"
 #include "ui/dados/uTextoCampo.h"
 
-#include <QLocale>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -164,9 +163,9 @@ TEST(RegrasEntrada, PontoFixoRecusaOQueNaoCabe) {
     EXPECT_THROW(ValorComposicao(1e300, 2), std::overflow_error);
 }
 
-// The quantity box of the simple registration window and the weight box of the composite one.
+// The quantity box of the simple registration window and the weight box of the composite one:
+// the value taken, or that the text is refused.
 TEST(RegrasEntrada, QuantidadeEPesoDigitados) {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const struct {
         QString texto;
         std::optional<double> quantidade; // a product sold by the unit
@@ -179,8 +178,8 @@ TEST(RegrasEntrada, QuantidadeEPesoDigitados) {
         {QStringLiteral("350"), 350, 0.35},
         {QStringLiteral("0"), 0, 0},
         {hostil::kNegativo, -1, std::nullopt},
-        {hostil::kExpoente, 1e300, std::nullopt},
-        {hostil::kVinteNoves, 1e20, std::nullopt},
+        {hostil::kExpoente, std::nullopt, std::nullopt},
+        {hostil::kVinteNoves, std::nullopt, std::nullopt},
         {hostil::kNaoNumero, std::nullopt, std::nullopt},
         {hostil::kInfinito, std::nullopt, std::nullopt},
         {QStringLiteral("-inf"), std::nullopt, std::nullopt},
@@ -190,10 +189,13 @@ TEST(RegrasEntrada, QuantidadeEPesoDigitados) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto.left(30).toStdString());
-        EXPECT_EQ(QuantidadeDigitada(c.texto, false), c.quantidade);
-        EXPECT_EQ(PesoDigitado(c.texto), c.peso);
+        const QuantidadeLida quantidade = QuantidadeDigitada(c.texto, false);
+        EXPECT_EQ(quantidade.quant, c.quantidade);
+        EXPECT_EQ(quantidade.recusa.isEmpty(), c.quantidade || c.texto.trimmed().isEmpty());
+        const QuantidadeLida peso = PesoDigitado(c.texto);
+        EXPECT_EQ(peso.quant, c.peso);
+        EXPECT_EQ(peso.recusa.isEmpty(), c.peso.has_value());
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

@@ -47,6 +47,10 @@ TEST_F(FerramentasProduto, AcertoManualSubstituiOEstoqueSoPorNumeroMaiorQueZero)
     const QList<Caso> casos{
         {Resposta(QStringLiteral("12,5")), "12.5", {}},
         {Resposta(QStringLiteral("7")), "7", {}},
+        // Typed as in Brazil: a dot separates thousands and is never the decimal point.
+        {Resposta(QStringLiteral("1.500")), "1500", {}},
+        {Resposta(QStringLiteral("1.5")), "3", {"Erro ao executar comando!!!"}},
+        {Resposta(QStringLiteral("1e3")), "3", {"Erro ao executar comando!!!"}},
         {Resposta(QStringLiteral("0")), "3", {}},
         {Resposta(QStringLiteral("-4")), "3", {}},
         {Resposta(QStringLiteral("doze")), "3", {"Erro ao executar comando!!!"}},

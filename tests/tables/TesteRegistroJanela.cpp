@@ -303,7 +303,7 @@ TEST_F(RegistroJanela, PesoNoCompostoPerguntaDeNovoOuDesiste) {
     janela->ActAbreMesa->trigger();
 
     ASSERT_EQ(linhasLista.size(), 2);
-    EXPECT_EQ(linhasLista[0], QStringLiteral("%1\tQUEIJO\t0.25\tR$ 50,00\tR$ 12,50").arg(queijo));
+    EXPECT_EQ(linhasLista[0], QStringLiteral("%1\tQUEIJO\t0,25\tR$ 50,00\tR$ 12,50").arg(queijo));
     EXPECT_TRUE(linhasLista[1].startsWith(QStringLiteral("%1\tPAO\t1\t").arg(pao)));
     const QList<Dialogos::Dialogo>& d = roteiro.mostrados();
     ASSERT_EQ(d.size(), 7);

@@ -59,7 +59,9 @@ TEST(TextoCampo, ExibicaoEdicaoELeituraPeloFormatoDoCampo) {
     EXPECT_EQ(ValorDoTexto(data, QStringLiteral("  /  /    ")), QVariant());
     EXPECT_EQ(ValorDoTexto(data, QStringLiteral(" 1/ 2/2024")), QVariant(QDate(2024, 2, 1)));
     EXPECT_EQ(ValorDoTexto(preco, QStringLiteral("1.234,5")), QVariant(1234.5));
-    EXPECT_EQ(ValorDoTexto(preco, QStringLiteral("2.5")), QVariant(2.5));
+    // A dot only separates thousands: "2.500" is two thousand five hundred, "2.5" no number.
+    EXPECT_EQ(ValorDoTexto(preco, QStringLiteral("2.500")), QVariant(2500.0));
+    EXPECT_THROW(ValorDoTexto(preco, QStringLiteral("2.5")), fb::Erro);
 
     const std::pair<const DefCampo&, const char*> invalidos[] = {
         {codigo, "'12a' is not a valid integer value"},

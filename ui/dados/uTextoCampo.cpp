@@ -43,11 +43,9 @@ QTime leHora(const QString& texto) {
     invalido("'%1' is not a valid time", texto);
 }
 
+// A number as typed, or as the general format shows a very large or small one ("1E15").
 double leReal(const QString& texto) {
-    std::optional<double> v = StrToFloatBR(texto);
-    if (!v && texto.contains(QLatin1Char(','))) {
-        v = StrToFloatBR(QString(texto).remove(QLatin1Char('.')));
-    }
+    const std::optional<double> v = LeNumeroBR(texto, Expoente::Aceito);
     if (!v) {
         invalido("'%1' is not a valid floating point value", texto);
     }
