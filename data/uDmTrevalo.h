@@ -133,7 +133,7 @@ public:
         QString descricao; // cut to the column's 50 characters
         double quant = 0;
         double precoUnit = 0;
-        double precoTotal = 0;
+        double precoTotal = 0; // stored rounded to cents, half away from zero
     };
     // Opens the free registered table pIDMesa with its first items: locks the table's MESAS row,
     // checks that it has no open account, inserts the account (VALOR the sum of the items, the

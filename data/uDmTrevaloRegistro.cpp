@@ -1,6 +1,7 @@
 // The table-service writes of TDmTrevalo: opening a table with its first items, adding items,
 // moving and cancelling one item, each in one transaction serialised on the rows it depends on.
 #include "data/uDmTrevalo.h"
+#include "lib/uFormatacao.h"
 #include "lib/uRelogio.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbErro.h"
@@ -45,6 +46,12 @@ int novoIDConta(fb::Transacao& t) {
     return c.valor(0).toInt();
 }
 
+// The line total as stored: rounded to cents, half away from zero, so that the lines of a bill
+// add up to the account's total.
+double totalLinha(const TDmTrevalo::ItemMesa& item) {
+    return ArredondaCasas(item.precoTotal, 2);
+}
+
 void insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::ItemMesa>& itens) {
     fb::Comando c(
         t, QStringLiteral("insert into mesas_itens (id, id_mesa, id_produto, descricao, quant, "
@@ -56,7 +63,7 @@ void insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::ItemMesa
         c.define(QStringLiteral("pDescricao"), item.descricao.left(kTamanhoDescricao));
         c.define(QStringLiteral("pQuant"), item.quant);
         c.define(QStringLiteral("pPreco"), item.precoUnit);
-        c.define(QStringLiteral("pTotal"), item.precoTotal);
+        c.define(QStringLiteral("pTotal"), totalLinha(item));
         c.executa();
     }
 }
@@ -121,7 +128,7 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
             const int idConta = novoIDConta(t);
             double total = 0;
             for (const ItemMesa& item : pItens) {
-                total += item.precoTotal;
+                total += totalLinha(item);
             }
             fb::Comando c(t, QStringLiteral("insert into mesas_abertas (id, id_mesa, numero_mesa, "
                                             "data, hora, valor, status) values (:pConta, :pMesa, "

@@ -221,4 +221,35 @@ TEST_F(NumerosMesas, PesoNoCompostoEmQualquerLocale) {
     }
 }
 
+// 350 g at 59,90 cost 20,965: each line is stored as 20,97, so two of them print 20,97 twice
+// under a total of 41,94, on the board and in the account. A line stored before keeps its value.
+TEST_F(NumerosMesas, TotalDaLinhaGravadoEmCentavos) {
+    const int idMesa = mesa("3", "MESA TRES");
+    const int picanha = produtoAVenda("PICANHA", 59.9, "S");
+    const TDmTrevalo::ItemMesa linha{picanha, "PICANHA", 0.35, 59.9, 0.35 * 59.9};
+    const int idConta = trevalo.AbreMesaComItens(idMesa, {linha});
+    ASSERT_GT(idConta, 0);
+    EXPECT_EQ(valorNoBanco(idConta), 20.97);
+    ASSERT_TRUE(trevalo.RegistraItensMesa(idConta, {linha}));
+    const QList<TDmTrevalo::ItemMesa> metades{{picanha, "PICANHA", 1, 0.125, 0.125},
+                                              {picanha, "PICANHA", 1, -0.125, -0.125}};
+    const int outra = trevalo.AbreMesaComItens(mesa("4"), metades);
+    ASSERT_GT(outra, 0);
+    const int antiga = item(outra, 20.965);
+
+    EXPECT_EQ(linhasComTotal(idConta, 20.97), 2);
+    EXPECT_EQ(valorNoBanco(idConta), 41.94);
+    EXPECT_EQ(linhasComTotal(outra, 0.13), 1) << "half away from zero";
+    EXPECT_EQ(linhasComTotal(outra, -0.13), 1) << "half away from zero";
+    EXPECT_EQ(totalDoItem(antiga), 20.965);
+
+    QLocale::setDefault(QLocale::c());
+    TFrmMovMesas& quadro = abre();
+    clicaMesa(quadro, "3");
+    quadro.AdicionaTodos1->trigger();
+    const QString conta = quadro.Memo1->toPlainText();
+    EXPECT_EQ(conta.count("= R$ 20,97"), 2) << conta.toStdString();
+    EXPECT_TRUE(conta.endsWith("VALOR TOTAL DO PEDIDO  -> R$ 41,94")) << conta.toStdString();
+}
+
 } // namespace
