@@ -65,3 +65,14 @@ void FormataDatasHoras(dataset::ClientDataSet& view) {
         }
     }
 }
+
+void FormataCampos(dataset::ClientDataSet& view, std::initializer_list<const char*> nomes,
+                   const QString& formato, bool edicao) {
+    for (const char* nome : nomes) {
+        DefCampo& c = view.campo(QLatin1String(nome));
+        c.formatoExibicao = formato;
+        if (edicao) {
+            c.formatoEdicao = formato;
+        }
+    }
+}

@@ -3,6 +3,8 @@
 // Short constructors for the field declarations of the data modules' views, and their formats.
 #include "platform/dataset/DefCampo.h"
 
+#include <initializer_list>
+
 namespace dataset {
 class ClientDataSet;
 }
@@ -22,3 +24,7 @@ dataset::DefCampo CampoHora(const QString& nome, Marca marca = Marca::Nenhuma);
 // timestamps whose name begins with DATA, show "dd/mm/yyyy"; time fields, and timestamps whose
 // name begins with HORA, show "hh:mm".
 void FormataDatasHoras(dataset::ClientDataSet& view);
+
+// Sets the display format, and the edit format unless told otherwise, of the view's named fields.
+void FormataCampos(dataset::ClientDataSet& view, std::initializer_list<const char*> nomes,
+                   const QString& formato, bool edicao = true);

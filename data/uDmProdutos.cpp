@@ -9,18 +9,6 @@ TDmProdutos* DmProdutos = nullptr;
 
 namespace {
 
-// Sets the display format, and the edit format when asked, of the view's named fields.
-void formata(ClientDataSet& view, std::initializer_list<const char*> nomes, const QString& formato,
-             bool edicao = true) {
-    for (const char* nome : nomes) {
-        dataset::DefCampo& c = view.campo(QLatin1String(nome));
-        c.formatoExibicao = formato;
-        if (edicao) {
-            c.formatoEdicao = formato;
-        }
-    }
-}
-
 // A parameter compared with a text column takes the column's type, and the database refuses a
 // value longer than the column. The text a user types is compared through this wider type, so a
 // longer text is searched like any other.
@@ -71,15 +59,15 @@ void TDmProdutos::ligaVisoes() {
 void TDmProdutos::formataCampos() {
     const QString dinheiro = DmTrevalo != nullptr ? DmTrevalo->PAFECF.gMascaraDec : QString();
     const QString percentual = QStringLiteral("##,##0.00");
-    formata(CdsProdutos, {"PRECO_COMPRA", "PRECO_VENDA"}, dinheiro);
-    formata(CdsProdutoComposto, {"VALOR"}, dinheiro);
-    formata(CdsProdutoFornecedor, {"VALOR_COMPRA"}, dinheiro, false);
-    formata(CdsProdutos,
-            {"ALIQUOTA_ICMS", "ALIQUOTA_IPI", "MARGEM_LUCRO", "REDUCAO_BASE", "FRETE",
-             "OUTRAS_DESP", "CUSTO_OPER", "ALIQ_SSIMPLES"},
-            percentual);
-    formata(CdsProdutoTamanho, {"METRAGEM"}, percentual);
-    formata(CdsProdutoComposto, {"QUANTIDADE"}, QStringLiteral("###,###,###0.000"));
+    FormataCampos(CdsProdutos, {"PRECO_COMPRA", "PRECO_VENDA"}, dinheiro);
+    FormataCampos(CdsProdutoComposto, {"VALOR"}, dinheiro);
+    FormataCampos(CdsProdutoFornecedor, {"VALOR_COMPRA"}, dinheiro, false);
+    FormataCampos(CdsProdutos,
+                  {"ALIQUOTA_ICMS", "ALIQUOTA_IPI", "MARGEM_LUCRO", "REDUCAO_BASE", "FRETE",
+                   "OUTRAS_DESP", "CUSTO_OPER", "ALIQ_SSIMPLES"},
+                  percentual);
+    FormataCampos(CdsProdutoTamanho, {"METRAGEM"}, percentual);
+    FormataCampos(CdsProdutoComposto, {"QUANTIDADE"}, QStringLiteral("###,###,###0.000"));
     FormataDatasHoras(CdsProdutoFornecedor); // DATA_ULTCOMPRA
 }
 

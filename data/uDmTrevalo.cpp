@@ -52,6 +52,9 @@ void TDmTrevalo::DataModuleCreate() {
     for (dataset::ClientDataSet* view : {&CdsPDV, &CdsPDVaux, &CdsDadosTecnicos, &CdsControleDoc}) {
         FormataDatasHoras(*view);
     }
+    FormataCampos(CdsMesasAbertas, {"VALOR"}, PAFECF.gMascaraDec);
+    FormataCampos(CdsMesasItens, {"PRECO_UNIT", "PRECO_TOTAL"}, PAFECF.gMascaraDec);
+    FormataCampos(CdsMesasItens, {"QUANT"}, QStringLiteral("###,###,###0.000"));
 
     PAFECF.sCdsControleDoc = &CdsControleDoc;
     Dados_DocECF(0);

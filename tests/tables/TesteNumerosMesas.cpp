@@ -252,4 +252,47 @@ TEST_F(NumerosMesas, TotalDaLinhaGravadoEmCentavos) {
     EXPECT_TRUE(conta.endsWith("VALOR TOTAL DO PEDIDO  -> R$ 41,94")) << conta.toStdString();
 }
 
+// The data module's creation gives the items their quantity format and the amounts the money
+// mask of the fiscal configuration: the board's grid shows 2 units as 2,000 and 350 g as 0,350.
+TEST_F(NumerosMesas, FormatosDosItensEValoresDaMesa) {
+    QFile ini(pasta.filePath("ArqVerifica.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[GERAL]\r\nDECIMAIS=2\r\n");
+    ini.close();
+    trevalo.DataModuleCreate();
+    const QString mascara = QStringLiteral("###,###,###,##0.00");
+    const QString quantidade = QStringLiteral("###,###,###0.000");
+    const struct {
+        dataset::ClientDataSet& view;
+        const char* campo;
+        const QString& formato;
+    } formatos[]{
+        {trevalo.CdsMesasAbertas, "VALOR", mascara},
+        {trevalo.CdsMesasItens, "QUANT", quantidade},
+        {trevalo.CdsMesasItens, "PRECO_UNIT", mascara},
+        {trevalo.CdsMesasItens, "PRECO_TOTAL", mascara},
+    };
+    for (const auto& f : formatos) {
+        SCOPED_TRACE(f.campo);
+        EXPECT_EQ(f.view.campo(f.campo).formatoExibicao, f.formato);
+        EXPECT_EQ(f.view.campo(f.campo).formatoEdicao, f.formato);
+    }
+
+    const int idConta = mesaAberta("5");
+    const int cafe = item(idConta, 9);
+    const int queijo = item(idConta, 1234.5);
+    ExecutaComando("update mesas_itens set quant = iif(id = :c, 2, 0.35) where id in (:c, :q)",
+                   {{"c", cafe}, {"q", queijo}});
+    QLocale::setDefault(QLocale::c());
+    TFrmMovMesas& quadro = abre();
+    clicaMesa(quadro, "5");
+    QAbstractItemModel* grade = quadro.DBGrid2->model();
+    ASSERT_EQ(grade->rowCount(), 2);
+    const int coluna = 2; // "Quant."
+    EXPECT_EQ(grade->headerData(coluna, Qt::Horizontal).toString(), "Quant.");
+    EXPECT_EQ(grade->index(0, coluna).data().toString(), "2,000");
+    EXPECT_EQ(grade->index(1, coluna).data().toString(), "0,350");
+    EXPECT_EQ(TextoExibicao(trevalo.CdsMesasItens.campo("PRECO_TOTAL"), 1234.5), "1.234,50");
+}
+
 } // namespace
