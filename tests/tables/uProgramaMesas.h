@@ -26,13 +26,14 @@ inline void desligaPrograma() {
 }
 
 // The sale's setting: the product module, company 1, amounts in two decimals with the Brazilian
-// mask, and the Brazilian locale.
+// mask, on a machine whose locale is not Brazilian: what the program reads and shows must not
+// depend on it.
 inline void ligaVenda(TDmTrevalo& trevalo, TDmProdutos& produtos) {
     DmProdutos = &produtos;
     gIDEmpresa = 1;
     trevalo.PAFECF.gDecimais = 2;
     trevalo.PAFECF.gMascaraDec = QStringLiteral("###,###,###,##0.00");
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 inline void desligaVenda() {
     QLocale::setDefault(QLocale::c());
