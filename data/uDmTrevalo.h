@@ -117,9 +117,10 @@ public:
     // that has no item row, and stores in each one still open the sum of its live items, both
     // computed by the database in the statement that writes them, so an item another workstation
     // saved meanwhile is counted and keeps its account open. Accounts whose values stay the same
-    // are not written. The view's rows then take VALOR and STATUS as the database holds them,
-    // without a change log, so the view must hold no unsaved change. A fixed number of
-    // statements in one transaction, tried again on a conflict; errors are thrown.
+    // are not written, nor are those another workstation holds locked: that workstation stores
+    // their total itself, and the refresh never waits for it. The view's rows then take VALOR and
+    // STATUS as the database holds them, without a change log, so the view must hold no unsaved
+    // change. One transaction; errors other than a held account are thrown.
     void GravaTotaisMesasAbertas();
 
     // --- registering, moving and cancelling items (uDmTrevaloRegistro.cpp). Each routine is one

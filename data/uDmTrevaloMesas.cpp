@@ -25,15 +25,22 @@ const QString kContasDaVisao =
 const QString kSomaItensVivos =
     QStringLiteral("(select coalesce(sum(i.preco_total), 0) from mesas_itens i "
                    "where i.id_mesa = m.id and i.cancelado = 'N')");
+const QString kSemItens =
+    QStringLiteral("not exists (select 1 from mesas_itens i where i.id_mesa = m.id)");
+// The accounts of the view still open whose status or total the database would change now.
+const QString kContasAGravar = QStringLiteral("select m.id from mesas_abertas m where ") +
+                               kContasDaVisao + QStringLiteral(" and m.status = 0 and (") +
+                               kSemItens + QStringLiteral(" or m.valor is distinct from ") +
+                               kSomaItensVivos + QStringLiteral(")");
 // An item committed meanwhile by another workstation keeps its account open.
-const QString kFechaContasSemItens =
-    QStringLiteral("update mesas_abertas m set m.status = 2 where ") + kContasDaVisao +
-    QStringLiteral(" and m.status = 0 "
-                   "and not exists (select 1 from mesas_itens i where i.id_mesa = m.id)");
-const QString kGravaTotais = QStringLiteral("update mesas_abertas m set m.valor = ") +
-                             kSomaItensVivos + QStringLiteral(" where ") + kContasDaVisao +
-                             QStringLiteral(" and m.status = 0 and m.valor is distinct from ") +
-                             kSomaItensVivos;
+const QString kFechaContaSemItens = QStringLiteral("update mesas_abertas m set m.status = 2 "
+                                                   "where m.id = :pID and m.status = 0 and ") +
+                                    kSemItens;
+const QString kGravaTotal = QStringLiteral("update mesas_abertas m set m.valor = ") +
+                            kSomaItensVivos +
+                            QStringLiteral(" where m.id = :pID and m.status = 0 "
+                                           "and m.valor is distinct from ") +
+                            kSomaItensVivos;
 const QString kLeContas =
     QStringLiteral("select m.id, m.valor, m.status from mesas_abertas m where ") + kContasDaVisao;
 
@@ -49,22 +56,42 @@ void executa(fb::Comando& c, const dataset::Parametros& parametros) {
     c.executa();
 }
 
-// Runs the two writes and reads back what the accounts hold, in one transaction.
+QList<int> ids(fb::Transacao& t, const QString& sql, const dataset::Parametros& parametros) {
+    fb::Comando c(t, sql);
+    executa(c, parametros);
+    QList<int> lidos;
+    while (c.proxima()) {
+        lidos << c.valor(0).toInt();
+    }
+    return lidos;
+}
+
+// Writes the accounts that need it and reads back what they all hold, in one transaction that
+// never waits: an account another workstation holds is left as it is, since that workstation
+// stores its total in its own transaction.
 QHash<int, ValoresConta> gravaTotais(const dataset::Parametros& parametros) {
-    return ExecutaComRetentativa([&parametros](fb::Transacao& t) {
-        fb::Comando fecha(t, kFechaContasSemItens);
-        executa(fecha, parametros);
-        fb::Comando grava(t, kGravaTotais);
-        executa(grava, parametros);
-        fb::Comando c(t, kLeContas);
-        executa(c, parametros);
-        QHash<int, ValoresConta> contas;
-        while (c.proxima()) {
-            contas.insert(c.valor(0).toInt(), {c.valor(1), c.valor(2)});
+    fb::Transacao t = IniciaTransacaoSemEspera();
+    for (const int id : ids(t, kContasAGravar, parametros)) {
+        try {
+            for (const QString& sql : {kFechaContaSemItens, kGravaTotal}) {
+                fb::Comando c(t, sql);
+                executa(c, {{QStringLiteral("pID"), id}});
+            }
+        } catch (const fb::Erro& e) {
+            // The failed statement is undone on its own; the transaction goes on.
+            if (!e.conflito()) {
+                throw;
+            }
         }
-        t.commit();
-        return contas;
-    });
+    }
+    fb::Comando c(t, kLeContas);
+    executa(c, parametros);
+    QHash<int, ValoresConta> contas;
+    while (c.proxima()) {
+        contas.insert(c.valor(0).toInt(), {c.valor(1), c.valor(2)});
+    }
+    t.commit();
+    return contas;
 }
 
 // Keeps a view's after-scroll handler away while the view's rows are being visited.

@@ -42,6 +42,10 @@ fb::Transacao IniciaTransacao() {
     return fb::Transacao(conexaoSessao());
 }
 
+fb::Transacao IniciaTransacaoSemEspera() {
+    return fb::Transacao(conexaoSessao(), fb::Transacao::Modo::EscritaSemEspera);
+}
+
 int GeraID(const QString& tabela) {
     // The generator's name is part of the statement: only a plain table name is accepted.
     static const QRegularExpression nomeTabela(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));

@@ -22,6 +22,8 @@ extern fb::Conexao* gConexao;
 
 // A read-committed write transaction on the session connection.
 fb::Transacao IniciaTransacao();
+// The same, refusing at once a row another transaction holds instead of waiting for it.
+fb::Transacao IniciaTransacaoSemEspera();
 
 // How many attempts a unit of work gets while the database reports lock conflicts.
 inline constexpr int kTentativasConflito = 3;

@@ -17,11 +17,15 @@ Firebird::ITransaction* inicia(Conexao& conexao, Transacao::Modo modo) {
             Firebird::IXpbBuilder* b;
             ~Libera() { b->dispose(); }
         } libera{tpb};
-        tpb->insertTag(st, modo == Transacao::Modo::Escrita ? isc_tpb_write : isc_tpb_read);
+        tpb->insertTag(st, modo == Transacao::Modo::Leitura ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(st, isc_tpb_read_committed);
         tpb->insertTag(st, isc_tpb_rec_version);
-        tpb->insertTag(st, isc_tpb_wait);
-        tpb->insertInt(st, isc_tpb_lock_timeout, conexao.parametros().esperaBloqueio);
+        if (modo == Transacao::Modo::EscritaSemEspera) {
+            tpb->insertTag(st, isc_tpb_nowait);
+        } else {
+            tpb->insertTag(st, isc_tpb_wait);
+            tpb->insertInt(st, isc_tpb_lock_timeout, conexao.parametros().esperaBloqueio);
+        }
         return conexao.anexo()->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// A read-committed, record-version transaction that waits on locks; rolls back unless committed.
+// A read-committed, record-version transaction that waits on locks (or, asked so, refuses a locked
+// row at once); rolls back unless committed.
 namespace Firebird {
 class ITransaction;
 }
@@ -11,7 +12,12 @@ class Conexao;
 
 class Transacao {
 public:
-    enum class Modo { Leitura, Escrita };
+    enum class Modo {
+        Leitura,
+        Escrita,
+        // A write that never waits: a row another transaction holds is a lock conflict at once.
+        EscritaSemEspera
+    };
 
     // Starts it; an attachment found lost with the server is opened again first.
     explicit Transacao(Conexao& conexao, Modo modo = Modo::Escrita);

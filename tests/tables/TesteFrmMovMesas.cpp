@@ -393,7 +393,9 @@ TEST_F(FrmMovMesas, AtualizaMesasSemMesaRegistradaSoEsvaziaOsItens) {
     EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 3);
 }
 
-TEST_F(FrmMovMesas, ErroAoGravarTotaisEMostradoEOQuadroSeguePreenchido) {
+// Another workstation holds one account: the refresh writes the others at once and says
+// nothing; that workstation stores the held account's total itself.
+TEST_F(FrmMovMesas, AtualizaMesasDeixaAContaPresaEGravaAsOutras) {
     const int presa = mesaAberta("1", 0);
     item(presa, 12);
     const int outraConta = mesaAberta("2", 0);
@@ -407,12 +409,11 @@ TEST_F(FrmMovMesas, ErroAoGravarTotaisEMostradoEOQuadroSeguePreenchido) {
     trava.executa();
 
     clicaAcao("Atualiza Mesas");
+    EXPECT_TRUE(roteiro.textos().isEmpty());
+    EXPECT_DOUBLE_EQ(valorNoBanco(outraConta), 5);
+    EXPECT_DOUBLE_EQ(trevalo.CdsMesasAbertas.valor("VALOR").toDouble(), 5);
     pendente.rollback();
-    ASSERT_EQ(roteiro.mostrados().size(), 1);
-    EXPECT_EQ(roteiro.mostrados()[0].tipo, Tipo::Erro);
-    EXPECT_EQ(roteiro.mostrados()[0].texto,
-              QStringLiteral("Este registro está sendo alterado em outro terminal. "
-                             "Aguarde um instante e tente novamente."));
+    EXPECT_DOUBLE_EQ(valorNoBanco(presa), 0);
     EXPECT_EQ(captions().mid(0, 3), (QStringList{"1", "2", "FECHADA"}));
     EXPECT_EQ(contaAtual(), outraConta);
     EXPECT_EQ(produtosNaGrade(), QStringList{"502"});

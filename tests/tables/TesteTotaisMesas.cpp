@@ -3,9 +3,6 @@
 #include "platform/fb/FbErro.h"
 #include "tests/tables/uAmbienteMesas.h"
 
-#include <chrono>
-#include <thread>
-
 using dataset::ClientDataSet;
 
 namespace {
@@ -152,54 +149,59 @@ TEST_F(TotaisMesas, ContaFechadaPorOutraEstacaoDepoisDaLeituraNaoEReescrita) {
     }
 }
 
-TEST_F(TotaisMesas, ConflitoPassageiroETentadoDeNovo) {
-    const int idConta = mesaAberta("1", 0);
-    item(idConta, 12);
-    trevalo.Dados_MesasAbertas();
-
-    // Another workstation writes a stale total and commits it a moment later, while this
-    // refresh waits on the row.
+// Another workstation holds an account in a transaction still open: the refresh leaves that
+// account to it at once, writes the others, and a later refresh writes the held one.
+TEST_F(TotaisMesas, ContaPresaPorOutraEstacaoFicaParaElaEAsOutrasSaoGravadas) {
+    struct Caso {
+        const char* nome;
+        const char* trava;
+        bool confirma; // the other workstation commits; otherwise it rolls back
+        double valorDepois;
+    };
+    const QList<Caso> casos{
+        {"row locked for update", "select id from mesas_abertas where id = :pID with lock", false,
+         0},
+        {"another column changed", "update mesas_abertas set cer_conferencia = 1 where id = :pID",
+         false, 0},
+        {"a stale total committed", "update mesas_abertas set valor = 3 where id = :pID", true, 3},
+    };
     const auto outra = banco.outraConexao();
-    fb::Transacao pendente(*outra);
-    fb::Comando velho(pendente, "update mesas_abertas set valor = 3 where id = :pID");
-    velho.define("pID", idConta);
-    velho.executa();
-    std::thread confirma([&pendente] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        pendente.commit();
-    });
-    EXPECT_NO_THROW(trevalo.GravaTotaisMesasAbertas());
-    confirma.join();
-    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 12);
-    EXPECT_EQ(naVisao(idConta), std::pair(12.0, 0));
-}
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecutaComando("update mesas_abertas set status = 3");
+        const int presa = mesaAberta("1", 0);
+        item(presa, 12);
+        const int livre = mesaAberta("2", 0);
+        item(livre, 4);
+        const int vazia = mesaAberta("3", 0);
+        trevalo.Dados_MesasAbertas();
+        {
+            fb::Transacao pendente(*outra);
+            fb::Comando trava(pendente, c.trava);
+            trava.define("pID", presa);
+            trava.executa();
+            if (trava.numeroColunas() > 0) {
+                ASSERT_TRUE(trava.proxima()) << "the row is locked as it is fetched";
+            }
 
-TEST_F(TotaisMesas, ConflitoQuePersisteNaoGravaNadaEESinalizado) {
-    const int presa = mesaAberta("1", 0);
-    item(presa, 12);
-    const int livre = mesaAberta("2", 0);
-    item(livre, 4);
-    const int vazia = mesaAberta("3", 0);
-    trevalo.Dados_MesasAbertas();
+            EXPECT_NO_THROW(trevalo.GravaTotaisMesasAbertas());
+            EXPECT_DOUBLE_EQ(valorNoBanco(livre), 4);
+            EXPECT_EQ(statusNoBanco(vazia), 2);
+            EXPECT_EQ(naVisao(livre), std::pair(4.0, 0));
+            EXPECT_EQ(naVisao(vazia), std::pair(0.0, 2));
+            EXPECT_EQ(naVisao(presa), std::pair(0.0, 0)) << "as the database held it";
+            if (c.confirma) {
+                pendente.commit();
+            }
+        }
+        EXPECT_DOUBLE_EQ(valorNoBanco(presa), c.valorDepois);
 
-    const auto outra = banco.outraConexao();
-    fb::Transacao pendente(*outra);
-    fb::Comando trava(pendente, "update mesas_abertas set cer_conferencia = 1 where id = :pID");
-    trava.define("pID", presa);
-    trava.executa();
-
-    try {
+        trevalo.Dados_MesasAbertas();
         trevalo.GravaTotaisMesasAbertas();
-        ADD_FAILURE() << "a lasting conflict must be thrown";
-    } catch (const fb::Erro& e) {
-        EXPECT_TRUE(e.conflito()) << e.mensagem().toStdString();
+        EXPECT_DOUBLE_EQ(valorNoBanco(presa), 12);
+        EXPECT_EQ(naVisao(presa), std::pair(12.0, 0));
     }
-    pendente.rollback();
-    for (const int id : {presa, livre, vazia}) {
-        EXPECT_DOUBLE_EQ(valorNoBanco(id), 0) << id;
-        EXPECT_EQ(statusNoBanco(id), 0) << id;
-        EXPECT_EQ(naVisao(id), std::pair(0.0, 0)) << id;
-    }
+    EXPECT_TRUE(roteiro.textos().isEmpty());
 }
 
 TEST_F(TotaisMesas, VisaoComAlteracaoPendenteERecusada) {
