@@ -7,9 +7,12 @@
 #include "ui/dados/uDbLookupCombo.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using Dialogos::Resposta;
@@ -114,6 +117,70 @@ TEST_F(TransferenciaJanela, MesasDeMesmaDescricaoLevamAPrimeira) {
     transfere(movido, "6");
     EXPECT_EQ(roteiro.textos(), QStringList{kConfirmaTransf});
     EXPECT_EQ(idMesaDoItem(movido), destino);
+}
+
+// The chooser shows the table Enter will take: the current registered table at first, then the
+// one picked, by the arrow keys or by a click on its row in the open list.
+TEST_F(TransferenciaJanela, EscolhedorMostraAMesaEscolhidaPorTecladoOuClique) {
+    abre();
+    clicaMesa(*janela, "1");
+    janela->ActTransfereItem->trigger();
+    DbLookupCombo* combo = janela->ComboMesas;
+    ASSERT_TRUE(combo->hasFocus());
+    EXPECT_EQ(combo->currentText(), "1");
+    const struct {
+        Qt::Key tecla;
+        QString numero;
+        int idMesa;
+    } passos[]{
+        {Qt::Key_Down, "2", mesaDestino},
+        {Qt::Key_Down, "3", livre},
+        {Qt::Key_Up, "2", mesaDestino},
+    };
+    for (const auto& p : passos) {
+        QTest::keyClick(combo, p.tecla);
+        EXPECT_EQ(combo->currentText(), p.numero);
+        EXPECT_EQ(trevalo.CdsMesas.inteiro("ID"), p.idMesa) << p.numero.toStdString();
+    }
+
+    combo->showPopup();
+    QAbstractItemView* lista = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lista->window()));
+    const QPoint ponto = lista->visualRect(lista->model()->index(2, 1)).center();
+    QTest::mouseMove(lista->viewport(), ponto);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(combo->currentText(), "3");
+    EXPECT_EQ(trevalo.CdsMesas.inteiro("ID"), livre);
+    EXPECT_TRUE(janela->PnMesas->isVisible());
+
+    // Enter takes the table shown.
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(roteiro.textos(), QStringList{kNaoAberta});
+}
+
+// Each table of the open list shows on one line, whole, however long its description.
+TEST_F(TransferenciaJanela, ListaDoEscolhedorMostraCadaMesaInteiraNumaLinha) {
+    mesa("MESA 10", "MESA 10 - SALÃO DE FESTAS DO SEGUNDO ANDAR");
+    abre();
+    clicaMesa(*janela, "1");
+    janela->ActTransfereItem->trigger();
+    janela->ComboMesas->showPopup();
+    auto* lista = qobject_cast<QTableView*>(janela->ComboMesas->view());
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lista->window()));
+    EXPECT_FALSE(lista->wordWrap());
+    const QFontMetrics medida(lista->font());
+    const QAbstractItemModel* m = lista->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString texto = m->index(r, c).data().toString();
+            EXPECT_GT(lista->columnWidth(c), medida.horizontalAdvance(texto))
+                << texto.toStdString();
+        }
+    }
+    EXPECT_GE(lista->viewport()->width(), lista->horizontalHeader()->length());
+    janela->ComboMesas->hidePopup();
 }
 
 TEST_F(TransferenciaJanela, MoverOUnicoItemFechaAOrigemETiraDoQuadro) {

@@ -7,7 +7,9 @@
 #include "ui/uDialogos.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 DbLookupCombo::DbLookupCombo(QWidget* parent)
     : QComboBox(parent)
@@ -21,15 +23,22 @@ DbLookupCombo::DbLookupCombo(QWidget* parent)
     vista->verticalHeader()->hide();
     vista->setSelectionBehavior(QAbstractItemView::SelectRows);
     vista->setShowGrid(false);
+    vista->setWordWrap(false);
     setView(vista);
     connect(this, &QComboBox::activated, this, [this](int linha) { escolhido(linha); });
     // A list read again loses the box's row.
     connect(mLista, &QAbstractItemModel::modelReset, this, [this] { mostra(); });
     connect(mLista, &QAbstractItemModel::rowsInserted, this, [this] { mostra(); });
     connect(mLista, &QAbstractItemModel::rowsRemoved, this, [this] { mostra(); });
+    connect(mLista, &ModeloDataSet::registroAtualMudou, this, [this] {
+        if (!mLigado) {
+            mostra();
+        }
+    });
 }
 
 void DbLookupCombo::defineCampo(FonteDados* fonte, const QString& campo) {
+    mLigado = true;
     mLigacao->define(fonte, campo);
 }
 
@@ -46,7 +55,19 @@ void DbLookupCombo::defineLista(FonteDados* lista, const QString& campoChave,
 }
 
 void DbLookupCombo::defineLarguraLista(int largura) {
+    mLarguraLista = largura;
     view()->setMinimumWidth(largura);
+}
+
+void DbLookupCombo::showPopup() {
+    auto* vista = static_cast<QTableView*>(view());
+    vista->resizeColumnsToContents();
+    int largura = vista->horizontalHeader()->length() + 2 * vista->frameWidth();
+    if (count() > maxVisibleItems()) {
+        largura += vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista);
+    }
+    vista->setMinimumWidth(std::max(largura, mLarguraLista));
+    QComboBox::showPopup();
 }
 
 QVariant DbLookupCombo::chaveDaLinha(int linha) const {
@@ -59,8 +80,18 @@ QVariant DbLookupCombo::chaveDaLinha(int linha) const {
 }
 
 void DbLookupCombo::mostra() {
-    const QVariant valor = mLigacao->valor();
     int linha = -1;
+    if (!mLigado) {
+        const dataset::ClientDataSet* lista = mLista->dataSet();
+        if (lista != nullptr && lista->ativo()) {
+            linha = int(lista->registroAtual());
+        }
+        if (linha != currentIndex()) {
+            setCurrentIndex(linha);
+        }
+        return;
+    }
+    const QVariant valor = mLigacao->valor();
     for (int i = 0; i < mLista->rowCount() && !valor.isNull() && linha < 0; ++i) {
         if (dataset::ValoresIguais(chaveDaLinha(i), valor)) {
             linha = i;
@@ -72,11 +103,18 @@ void DbLookupCombo::mostra() {
 }
 
 void DbLookupCombo::escolhido(int linha) {
+    dataset::ClientDataSet* lista = mLista->dataSet();
+    if (!mLigado) {
+        if (lista != nullptr && linha >= 0) {
+            Dialogos::Executa([lista, linha] { lista->vaiPara(linha); });
+        }
+        mostra();
+        return;
+    }
     if (!mLigacao->iniciaEdicao()) {
         mostra();
         return;
     }
-    dataset::ClientDataSet* lista = mLista->dataSet();
     if (mLigacao->grava() && lista != nullptr && linha >= 0) {
         Dialogos::Executa([lista, linha] { lista->vaiPara(linha); });
     }
