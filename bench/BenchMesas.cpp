@@ -201,7 +201,7 @@ bool confere(benchmark::State& state, bool chegou, const char* erro) {
 
 // Timed: what "Atualiza Mesas" runs, without the window: the registered tables and the open
 // accounts read, the buttons filled, then AtualizaValoresMesas (accounts read again, totals and
-// statuses written by the database, buttons refilled, the pressed button's account made current).
+// statuses written by the database, buttons refilled with the pressed button's account current).
 void BM_AtualizaMesas(benchmark::State& state) {
     Ambiente& a = ambiente(static_cast<int>(state.range(0)));
     Idas idas;
@@ -404,12 +404,15 @@ const std::string kContasDaVisao =
     "m.id between ? and ? and position(',' || m.id || ',' in cast(? as blob sub_type text)) > 0";
 const std::string kSomaItensVivos = "(select coalesce(sum(i.preco_total), 0) from mesas_itens i "
                                     "where i.id_mesa = m.id and i.cancelado = 'N')";
-const std::string kFechaContasSemItens =
-    "update mesas_abertas m set m.status = 2 where " + kContasDaVisao +
-    " and m.status = 0 and not exists (select 1 from mesas_itens i where i.id_mesa = m.id)";
-const std::string kGravaTotais =
-    "update mesas_abertas m set m.valor = " + kSomaItensVivos + " where " + kContasDaVisao +
-    " and m.status = 0 and m.valor is distinct from " + kSomaItensVivos;
+const std::string kSemItens = "not exists (select 1 from mesas_itens i where i.id_mesa = m.id)";
+const std::string kContasAGravar = "select m.id from mesas_abertas m where " + kContasDaVisao +
+                                   " and m.status = 0 and (" + kSemItens +
+                                   " or m.valor is distinct from " + kSomaItensVivos + ")";
+const std::string kFechaContaSemItens =
+    "update mesas_abertas m set m.status = 2 where m.id = ? and m.status = 0 and " + kSemItens;
+const std::string kGravaTotal = "update mesas_abertas m set m.valor = " + kSomaItensVivos +
+                                " where m.id = ? and m.status = 0 and m.valor is distinct from " +
+                                kSomaItensVivos;
 const std::string kReleContas =
     "select m.id, m.valor, m.status from mesas_abertas m where " + kContasDaVisao;
 
@@ -418,9 +421,10 @@ int id(const Linha& l) {
 }
 
 // Timed: the statements BM_AtualizaMesas sends, in its order and transactions: registered
-// tables, open accounts, the first account's items twice, open accounts, its items, the two
-// writes and the read-back in one write transaction (the rows take the values read back), the
-// first account's items, the selected account's items.
+// tables, open accounts, the first account's items, the selected account's items, open accounts,
+// the first account's items, then in one write transaction the accounts to write, the two writes
+// of each and the read-back (the rows take the values read back), and the selected account's
+// items.
 void BM_Bare_AtualizaMesas(benchmark::State& state) {
     Ambiente& a = ambiente(static_cast<int>(state.range(0)));
     const int selecionada = a.quadro.sIDMesa;
@@ -435,7 +439,7 @@ void BM_Bare_AtualizaMesas(benchmark::State& state) {
             std::vector<Linha> contas = bare.consulta(kLeContas, {});
             const int primeira = id(contas.front());
             bare.consulta(kLeItens, {primeira});
-            bare.consulta(kLeItens, {primeira});
+            bare.consulta(kLeItens, {selecionada});
             contas = bare.consulta(kLeContas, {});
             bare.consulta(kLeItens, {primeira});
             std::string lista = ",";
@@ -449,8 +453,10 @@ void BM_Bare_AtualizaMesas(benchmark::State& state) {
             const std::vector<Parametro> daVisao{menor, maior, lista};
             Firebird::ITransaction* t =
                 iniciaTransacao(st, a.banco.conexao().anexo(), isc_tpb_write);
-            bare.roda(t, kFechaContasSemItens.c_str(), daVisao);
-            bare.roda(t, kGravaTotais.c_str(), daVisao);
+            for (const Linha& l : bare.roda(t, kContasAGravar.c_str(), daVisao)) {
+                bare.roda(t, kFechaContaSemItens.c_str(), {id(l)});
+                bare.roda(t, kGravaTotal.c_str(), {id(l)});
+            }
             std::unordered_map<int, Linha> gravadas;
             for (Linha& l : bare.roda(t, kReleContas.c_str(), daVisao)) {
                 gravadas.emplace(id(l), std::move(l));
@@ -461,7 +467,6 @@ void BM_Bare_AtualizaMesas(benchmark::State& state) {
                 l[4] = g[1]; // VALOR
                 l[6] = g[2]; // STATUS
             }
-            bare.consulta(kLeItens, {primeira});
             const std::vector<Linha> itens = bare.consulta(kLeItens, {selecionada});
             benchmark::DoNotOptimize(mesas.data());
             benchmark::DoNotOptimize(contas.data());

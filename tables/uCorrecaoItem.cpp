@@ -10,6 +10,15 @@ const QString kMesaFechada =
 
 } // namespace
 
+bool ExisteItemParaTransferir() {
+    const dataset::ClientDataSet& itens = DmTrevalo->CdsMesasItens;
+    if (itens.ativo() && !itens.vazio()) {
+        return true;
+    }
+    Dialogos::MostraInformacao(QStringLiteral("Não há item na mesa para transferir."));
+    return false;
+}
+
 void EscolheMesaDestino(int linha) {
     dataset::ClientDataSet& mesas = DmTrevalo->CdsMesas;
     if (linha < 0 || linha >= mesas.quantidade()) {
@@ -24,6 +33,9 @@ bool TransfereItemAtual() {
     dataset::ClientDataSet& mesas = DmTrevalo->CdsMesas;
     dataset::ClientDataSet& contas = DmTrevalo->CdsMesasAbertas;
     dataset::ClientDataSet& itens = DmTrevalo->CdsMesasItens;
+    if (!ExisteItemParaTransferir()) {
+        return true;
+    }
     const int idMesaDestino = mesas.inteiro(QStringLiteral("ID"));
     if (idMesaDestino == contas.inteiro(QStringLiteral("ID_MESA"))) {
         Dialogos::MostraInformacao(QStringLiteral("Selecione uma mesa diferente!!!"));
@@ -37,9 +49,8 @@ bool TransfereItemAtual() {
     if (!ConfirmaMensagem(QStringLiteral("Confirma a transferencia do item selecinado?"))) {
         return true;
     }
-    const int idItem = itens.ativo() && !itens.vazio() ? itens.inteiro(QStringLiteral("ID")) : 0;
-    switch (
-        DmTrevalo->TransfereItemMesa(idItem, contas.inteiro(QStringLiteral("ID")), idMesaDestino)) {
+    switch (DmTrevalo->TransfereItemMesa(itens.inteiro(QStringLiteral("ID")),
+                                         contas.inteiro(QStringLiteral("ID")), idMesaDestino)) {
     case TDmTrevalo::ResultadoTransferencia::DestinoFechado:
         Dialogos::MostraAviso(kMesaFechada);
         return false;

@@ -3,6 +3,9 @@
 // The board's two corrections of the current item: moving it to another open table and
 // cancelling it, with their checks, questions and messages.
 
+// Whether the board's items view has an item to move; when it has none, tells the user so.
+bool ExisteItemParaTransferir();
+
 // A row chosen in the transfer chooser: the first registered table with that row's description
 // becomes the current record of CdsMesas.
 void EscolheMesaDestino(int linha);
@@ -10,7 +13,8 @@ void EscolheMesaDestino(int linha);
 // Enter in the transfer chooser: moves the current item of the board's current open account to
 // the open account of the registered table current in CdsMesas. Answers false when the chooser must
 // stay for another choice (same table, destination not open), true when the transfer is over: done,
-// declined, or refused because the board's table was closed meanwhile at the cashier.
+// declined, refused because the board's table was closed meanwhile at the cashier, or without an
+// item to move (told before any question).
 bool TransfereItemAtual();
 
 // Cancels the current item of CdsMesasItens after the question, stores the account's new total

@@ -78,6 +78,10 @@ TFrmMovMesas::TFrmMovMesas(QWidget* parent)
     ligaPainelConta();
     ligaCorrecoes();
     connect(&mQuadro, &TQuadroMesas::alterado, this, [this] { mostraQuadro(); });
+    // No button is the window's default: Enter in a control that does not use it presses nothing.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+    }
     FormCreate();
 }
 
@@ -285,6 +289,15 @@ bool TFrmMovMesas::retomaQuadro() {
     return true;
 }
 
+bool TFrmMovMesas::retomaQuadroParaItem() {
+    if (!retomaQuadro()) {
+        return false;
+    }
+    Dialogos::MostraInformacao(QStringLiteral(
+        "As mesas foram lidas novamente do banco de dados. Selecione o item outra vez."));
+    return true;
+}
+
 void TFrmMovMesas::mostraQuadro() {
     for (int b = 0; b < TQuadroMesas::kBotoes; ++b) {
         const TQuadroMesas::Botao& botao = mQuadro.botoes()[b];
@@ -335,6 +348,9 @@ void TFrmMovMesas::defineTextoConta(const QString& texto) {
 }
 
 void TFrmMovMesas::ImprimeItem1Click() {
+    if (!mQuadro.ExigeMesaSelecionada()) {
+        return;
+    }
     if (const auto texto =
             ComposicaoTicketItem(opcoesDoPainel(CheckUnitario, CheckSubtotal, CheckTotalGeral))) {
         defineTextoConta(*texto);
@@ -342,6 +358,9 @@ void TFrmMovMesas::ImprimeItem1Click() {
 }
 
 void TFrmMovMesas::ImprAdicionaritem1Click() {
+    if (!mQuadro.ExigeMesaSelecionada()) {
+        return;
+    }
     if (const auto texto =
             ComposicaoContaItem(opcoesDoPainel(CheckUnitario, CheckSubtotal, CheckTotalGeral))) {
         defineTextoConta(*texto);
@@ -349,6 +368,9 @@ void TFrmMovMesas::ImprAdicionaritem1Click() {
 }
 
 void TFrmMovMesas::AdicionaTodos1Click() {
+    if (!mQuadro.ExigeMesaSelecionada()) {
+        return;
+    }
     defineTextoConta(
         ComposicaoContaMesa(textoConta(), sIDMesa, DmTrevalo->PAFECF.gAgrupaVenda,
                             opcoesDoPainel(CheckUnitario, CheckSubtotal, CheckTotalGeral)));
@@ -382,8 +404,7 @@ void TFrmMovMesas::ligaCorrecoes() {
 }
 
 void TFrmMovMesas::ActTransfereItemExecute() {
-    // Read again, the items show another current row than the one the user chose.
-    if (retomaQuadro()) {
+    if (retomaQuadroParaItem() || !ExisteItemParaTransferir()) {
         return;
     }
     PnMesas->show();
@@ -392,17 +413,24 @@ void TFrmMovMesas::ActTransfereItemExecute() {
 }
 
 bool TFrmMovMesas::FormKeyDown(QKeyEvent* evento) {
+    const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
     if (focusWidget() == ComboMesas) {
         if (evento->key() == Qt::Key_Escape) {
             PnMesas->hide();
             return true;
         }
-        if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (enter) {
             Dialogos::Executa([this] { ComboMesasEnter(); });
             return true;
         }
+        return false;
     }
-    return TFrmPadrao::FormKeyDown(evento);
+    // Enter presses the button that has the focus.
+    if (auto* botao = qobject_cast<QPushButton*>(focusWidget()); enter && botao != nullptr) {
+        botao->click();
+        return true;
+    }
+    return false;
 }
 
 void TFrmMovMesas::ComboMesasEnter() {
@@ -417,7 +445,7 @@ void TFrmMovMesas::ComboMesasEnter() {
 }
 
 void TFrmMovMesas::CancelarItemdaMesa1Click() {
-    if (retomaQuadro()) {
+    if (retomaQuadroParaItem()) {
         return;
     }
     if (CancelaItemAtual()) {

@@ -29,15 +29,15 @@ class TFrmMovMesas : public TFrmPadrao {
 public:
     explicit TFrmMovMesas(QWidget* parent = nullptr);
 
-    // The open account chosen by the last button press; 0 until a button has been pressed.
+    // The selected open account (TQuadroMesas::sIDMesa); 0 while no table is selected.
     int& sIDMesa;
 
-    // The buttons from the open accounts as last read; the first account becomes current.
+    // The buttons from the open accounts as last read, the selected account kept current while
+    // it is among them.
     void PreencheMesas();
-    // Makes current the open account carrying a button's number, or says why not.
+    // Selects the open account carrying a button's number, or says why not.
     void SelecionaMesa(const QString& caption);
-    // Re-reads the open accounts, stores their totals and statuses, refills the buttons and
-    // brings back the account of the last button press.
+    // Re-reads the open accounts, stores their totals and statuses and refills the buttons.
     void AtualizaValoresMesas();
 
     // --- data sources, bound to DmTrevalo's views on every show
@@ -83,7 +83,9 @@ public:
 
 protected:
     void FormShow() override;
-    // ComboMesasKeyPress: Esc and Enter in the transfer chooser, before Enter acts as Tab.
+    // ComboMesasKeyPress: Esc and Enter in the transfer chooser. Elsewhere Enter presses the
+    // focused button, and every other key goes to its control: Enter is not Tab on the board, so
+    // it breaks a line in the bill text and leaves the check boxes alone.
     bool FormKeyDown(QKeyEvent* evento) override;
 
 private:
@@ -98,6 +100,9 @@ private:
     // and its buttons stale: the next action reads them again first, bringing back the account of
     // the last button press. Answers whether it had to.
     bool retomaQuadro();
+    // The same before an action on the grid's current item: a board read again shows another
+    // current item than the one the user chose, so the user is told to choose it again.
+    bool retomaQuadroParaItem();
 
     // --- opening tables and selling items
     void ActAbreMesaExecute();

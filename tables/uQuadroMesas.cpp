@@ -30,11 +30,16 @@ void TQuadroMesas::PreencheMesas() {
             botao = {kFechada, kCorFechada};
         }
     }
+    // The items view follows the current account (CdsMesasAbertasAfterScroll): the table pressed
+    // last when it is still open, otherwise the first, with no table selected.
     if (n == 0) {
+        limpaSelecao();
         mPaineis[0] = QStringLiteral("Nenhuma mesa aberta no momento.");
         DmTrevalo->Dados_MesasItens(0);
+    } else if (sIDMesa != 0 && contas.localiza(QStringLiteral("ID"), sIDMesa)) {
+        defineSelecao(sIDMesa, contas.texto(QStringLiteral("NUMERO_MESA")));
     } else {
-        // The items view follows the first account (CdsMesasAbertasAfterScroll).
+        limpaSelecao();
         contas.primeiro();
         mPaineis[0] = kSelecionada + mBotoes[0].caption;
     }
@@ -42,27 +47,38 @@ void TQuadroMesas::PreencheMesas() {
 }
 
 void TQuadroMesas::SelecionaMesa(const QString& caption) {
-    gMesaSelecionada.clear();
+    // A press that finds no account leaves the selection as it was.
     if (caption == kFechada) {
         Dialogos::MostraAviso(QStringLiteral("Mesa fechada. Selecione outra!"));
         return;
     }
-    sIDMesa = DmTrevalo->LocalizaIDMesa(caption);
+    const int idConta = DmTrevalo->LocalizaIDMesa(caption);
     // The items view follows the located account (CdsMesasAbertasAfterScroll).
-    if (!DmTrevalo->CdsMesasAbertas.localiza(QStringLiteral("ID"), sIDMesa)) {
+    if (idConta == 0 || !DmTrevalo->CdsMesasAbertas.localiza(QStringLiteral("ID"), idConta)) {
         Dialogos::MostraAviso(QStringLiteral("Número da mesa não encontrado no cadastro!"));
         return;
     }
-    gMesaSelecionada = caption;
-    mPaineis[0] = kSelecionada + caption;
-    mPaineis[1] = QString::number(sIDMesa);
+    defineSelecao(idConta, caption);
     emit alterado();
+}
+
+bool TQuadroMesas::ExigeMesaSelecionada() const {
+    if (sIDMesa != 0) {
+        return true;
+    }
+    Dialogos::MostraInformacao(
+        QStringLiteral("Nenhuma mesa selecionada. Clique no botão da mesa antes de montar a "
+                       "conta."));
+    return false;
 }
 
 void TQuadroMesas::AtualizaValoresMesas() {
     DmTrevalo->Dados_MesasAbertas();
     if (DmTrevalo->CdsMesas.vazio()) {
         DmTrevalo->Dados_MesasItens(0);
+        limpaSelecao();
+        mPaineis[0].clear();
+        emit alterado();
         return;
     }
     try {
@@ -71,5 +87,17 @@ void TQuadroMesas::AtualizaValoresMesas() {
         ExibeMensagemErro(TextoErroBanco(e));
     }
     PreencheMesas();
-    DmTrevalo->CdsMesasAbertas.localiza(QStringLiteral("ID"), sIDMesa);
+}
+
+void TQuadroMesas::defineSelecao(int idConta, const QString& numero) {
+    sIDMesa = idConta;
+    gMesaSelecionada = numero;
+    mPaineis[0] = kSelecionada + numero;
+    mPaineis[1] = QString::number(idConta);
+}
+
+void TQuadroMesas::limpaSelecao() {
+    sIDMesa = 0;
+    gMesaSelecionada.clear();
+    mPaineis[1].clear();
 }

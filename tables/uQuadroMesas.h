@@ -7,7 +7,7 @@
 #include <QString>
 #include <array>
 
-// The table number of the last button press that found its account; emptied at every press.
+// The table number of the selected account (sIDMesa); empty while no table is selected.
 extern QString gMesaSelecionada;
 
 class TQuadroMesas : public QObject {
@@ -26,7 +26,9 @@ public:
 
     explicit TQuadroMesas(QObject* parent = nullptr);
 
-    // The open account of the last button press; 0 until a button has been pressed.
+    // The selected open account: the last button press's, while it stays on the board; 0 when
+    // no table is selected. Whenever it is not 0 it is the current account of the view, the one
+    // the items view, the status bar and gMesaSelecionada name.
     int sIDMesa = 0;
 
     // Mesa1 to Mesa42 are botoes()[0] to botoes()[41].
@@ -34,12 +36,16 @@ public:
     // The status bar's two panels (0 and 1).
     const QString& painel(int i) const { return mPaineis.at(i); }
 
-    // The buttons from the open accounts as last read; the first account becomes current.
+    // The buttons from the open accounts as last read. The selected account stays current when
+    // it is still among them; otherwise the selection is cleared and the first account becomes
+    // current.
     void PreencheMesas();
-    // Makes current the open account carrying the number on a button, or says why not.
+    // Selects the open account carrying the number on a button, or says why not and keeps the
+    // selection.
     void SelecionaMesa(const QString& caption);
-    // Re-reads the open accounts, stores their totals and statuses, refills the buttons and
-    // brings back the account of the last button press.
+    // Whether a table is selected; when none is, tells the user to choose one.
+    bool ExigeMesaSelecionada() const;
+    // Re-reads the open accounts, stores their totals and statuses and refills the buttons.
     void AtualizaValoresMesas();
 
 signals:
@@ -47,6 +53,9 @@ signals:
     void alterado();
 
 private:
+    void defineSelecao(int idConta, const QString& numero);
+    void limpaSelecao();
+
     std::array<Botao, kBotoes> mBotoes{};
     std::array<QString, 2> mPaineis{};
 };

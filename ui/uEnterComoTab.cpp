@@ -28,7 +28,9 @@ bool EnterComoTab(QWidget* janela, QKeyEvent* evento) {
     if (dentroDeGrid(foco, janela)) {
         return false;
     }
-    if (auto* botao = qobject_cast<QAbstractButton*>(foco)) {
+    // A push button is pressed; a check box or an option is left as it is and Enter moves on.
+    if (auto* botao = qobject_cast<QAbstractButton*>(foco);
+        botao != nullptr && !botao->isCheckable()) {
         botao->click();
         return true;
     }

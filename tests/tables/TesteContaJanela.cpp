@@ -5,13 +5,17 @@
 #include "tables/uComposicaoConta.h"
 #include "tables/uFrmMovMesas.h"
 #include "tests/tables/TesteContaAmbiente.h"
+#include "tests/tables/uQuadroMesas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace conta;
@@ -128,6 +132,122 @@ TEST_F(ContaJanela, ImpressoraAusenteOuQueRecusaAvisaEGuardaOTexto) {
             EXPECT_GT(mensagem.size(), c.inicio.size()) << "with the reason";
         }
         EXPECT_EQ(painel(), texto) << "the bill stays to print again";
+    }
+}
+
+// The bill of a re-read board: the table pressed last stays selected while it is open, so the
+// heading, the status bar, the grid and the items all name it; once it has left the board no
+// table is selected and nothing is composed.
+TEST_F(ContaJanela, ContaDaMesaSelecionadaDepoisDeReler) {
+    const auto bloco = [](const QString& descricao, const QString& valor) {
+        return CRLF + descricao + CRLF + "Quantidade: 1,00   X  R$: " + valor + "   = R$ " + valor +
+               CRLF + kTracos;
+    };
+    produto(5, "AGUA");
+    produto(7, "CAFE");
+    produto(8, "PAO");
+    itemConta(mesaAberta("1"), 5, 1, 3, 3);
+    const int doze = mesaAberta("12");
+    itemConta(doze, 7, 1, 10, 10);
+    const int pao = itemConta(doze, 8, 1, 2, 2);
+    itemConta(mesaAberta("20"), 5, 1, 3, 3);
+    const QString cafeEPao = (cabecalho("12", kEstrelasQuebrada) + bloco("CAFE", "10,00") +
+                              bloco("PAO", "2,00") + total("12,00"))
+                                 .toUpper();
+    const QString soCafe =
+        (cabecalho("12", kEstrelasQuebrada) + bloco("CAFE", "10,00") + total("10,00")).toUpper();
+    const struct {
+        const char* nome;
+        std::function<void(TFrmMovMesas&)> rele;
+        QString conta;
+    } casos[]{
+        {"Atualiza Mesas", [](TFrmMovMesas& j) { j.ActAtualizaMesas->trigger(); }, cafeEPao},
+        {"a fill after reading the accounts again",
+         [](TFrmMovMesas& j) {
+             DmTrevalo->Dados_MesasAbertas();
+             j.PreencheMesas();
+         },
+         cafeEPao},
+        {"a transfer of one of its items",
+         [this, pao](TFrmMovMesas& j) {
+             ASSERT_TRUE(trevalo.CdsMesasItens.localiza("ID", pao));
+             j.ActTransfereItem->trigger();
+             ASSERT_NO_FATAL_FAILURE(escolheMesa(j.ComboMesas, "20"));
+             roteiro.responde(Dialogos::Resposta::Sim);
+             QTest::keyClick(j.ComboMesas, Qt::Key_Return);
+             ASSERT_FALSE(j.PnMesas->isVisible());
+         },
+         soCafe},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFrmMovMesas& j = abreQuadro(" ");
+        c.rele(j);
+        roteiro.limpa();
+        EXPECT_EQ(j.sIDMesa, doze);
+        EXPECT_EQ(gMesaSelecionada, "12");
+        EXPECT_EQ(trevalo.CdsMesasAbertas.inteiro("ID"), doze);
+        EXPECT_EQ(j.StatusBar1Panels[0]->text(), "Selecionada a mesa número: 12");
+        EXPECT_EQ(j.StatusBar1Panels[1]->text(), QString::number(doze));
+        j.Memo1->clear();
+        tecla(Qt::Key_F3);
+        EXPECT_EQ(painel(), c.conta);
+        EXPECT_TRUE(roteiro.textos().isEmpty());
+    }
+
+    // Closed at the cashier: after the next refresh no table is selected.
+    TFrmMovMesas& j = abreQuadro(" ");
+    ExecutaComando("update mesas_abertas set status = 3 where id = :p", {{"p", doze}});
+    j.ActAtualizaMesas->trigger();
+    EXPECT_EQ(j.sIDMesa, 0);
+    EXPECT_TRUE(gMesaSelecionada.isEmpty());
+    EXPECT_EQ(j.StatusBar1Panels[0]->text(), "Selecionada a mesa número: 1");
+    EXPECT_EQ(j.StatusBar1Panels[1]->text(), QString());
+    EXPECT_EQ(trevalo.CdsMesasItens.inteiro("ID_PRODUTO"), 5);
+}
+
+// The board has no Enter as Tab: Enter in the bill text breaks the line, and Enter on a check
+// box of the pane leaves it as it is and presses no button.
+TEST_F(ContaJanela, EnterNoPainelQuebraALinhaENaoMudaAsMarcas) {
+    TFrmMovMesas& j = abre();
+    j.Memo1->setFocus();
+    QTest::keyClicks(j.Memo1, "obs.:");
+    QTest::keyClick(j.Memo1, Qt::Key_Return);
+    QTest::keyClicks(j.Memo1, "sem gelo");
+    QTest::keyClick(j.Memo1, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), j.Memo1);
+    EXPECT_EQ(j.Memo1->toPlainText(), "OBS.:\nSEM GELO\n");
+    for (QCheckBox* marca : {j.CheckSubtotal, j.CheckUnitario, j.CheckTotalGeral}) {
+        marca->setFocus();
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(marca, k);
+            EXPECT_TRUE(marca->isChecked()) << marca->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join('|').toStdString();
+
+    // A button with the focus is pressed.
+    j.BotoesAcoes.last()->setFocus();
+    QTest::keyClick(j.BotoesAcoes.last(), Qt::Key_Return);
+    EXPECT_FALSE(j.isVisible()) << "Encerrar";
+}
+
+// Right after the board opens no table is selected: the three compositions say so and leave the
+// pane as it is.
+TEST_F(ContaJanela, SemMesaSelecionadaNadaEComposto) {
+    produto(7, "CAFE");
+    itemConta(mesaAberta("12"), 7, 1, 10, 10);
+    TFrmMovMesas& j = abre();
+    j.Memo1->setPlainText("OBS");
+    for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3}) {
+        roteiro.limpa();
+        tecla(k);
+        ASSERT_EQ(roteiro.mostrados().size(), 1) << k;
+        EXPECT_EQ(roteiro.mostrados()[0].tipo, Tipo::Informacao) << k;
+        EXPECT_EQ(roteiro.mostrados()[0].texto,
+                  "Nenhuma mesa selecionada. Clique no botão da mesa antes de montar a conta.")
+            << k;
+        EXPECT_EQ(painel(), "OBS") << k;
     }
 }
 

@@ -239,14 +239,26 @@ TEST_F(FrmMovMesas, BotaoSelecionaAContaDoSeuNumeroEEsvaziaOCupom) {
         EXPECT_EQ(m->index(1, c).data(Qt::ForegroundRole).value<QColor>(), kVermelho);
     }
 
-    // Filling the board again goes back to the first account and keeps the selection's state.
+    // Filling the board again keeps the selected account current, with its items and number.
+    trevalo.Dados_MesasAbertas();
+    janela->PreencheMesas();
+    EXPECT_EQ(contaAtual(), b);
+    EXPECT_EQ(produtosNaGrade(), (QStringList{"502", "503"}));
+    EXPECT_EQ(painel(0), kSelecionada + "2");
+    EXPECT_EQ(painel(1), QString::number(b));
+    EXPECT_EQ(janela->sIDMesa, b);
+    EXPECT_EQ(gMesaSelecionada, QStringLiteral("2"));
+
+    // Once it has left the board, no table is selected and the first account is current.
+    ExecutaComando("update mesas_abertas set status = 3 where id = :pID", {{"pID", b}});
+    trevalo.Dados_MesasAbertas();
     janela->PreencheMesas();
     EXPECT_EQ(contaAtual(), a);
     EXPECT_EQ(produtosNaGrade(), QStringList{"501"});
     EXPECT_EQ(painel(0), kSelecionada + "1");
-    EXPECT_EQ(painel(1), QString::number(b));
-    EXPECT_EQ(janela->sIDMesa, b);
-    EXPECT_EQ(gMesaSelecionada, QStringLiteral("2"));
+    EXPECT_EQ(painel(1), QString());
+    EXPECT_EQ(janela->sIDMesa, 0);
+    EXPECT_TRUE(gMesaSelecionada.isEmpty());
     EXPECT_TRUE(roteiro.textos().isEmpty());
 }
 
@@ -256,16 +268,15 @@ TEST_F(FrmMovMesas, BotaoFechadaOuNumeroQueNaoEstaMaisAbertoAvisaEMantemASelecao
         int botao;
         std::function<void(fb::Conexao&, int)> outraEstacao; // given the pressed account
         QString aviso;
-        bool idDaNovaConta; // sIDMesa takes the account the database found
     };
     const QList<Caso> casos{
-        {"FECHADA", 3, [](fb::Conexao&, int) {}, kAvisoFechada, false},
+        {"FECHADA", 3, [](fb::Conexao&, int) {}, kAvisoFechada},
         {"closed by another workstation", 2,
          [](fb::Conexao& outra, int id) {
              naOutraEstacao(outra, "update mesas_abertas set status = 3 where id = :pID",
                             {{"pID", id}});
          },
-         kAvisoNaoEncontrada, false},
+         kAvisoNaoEncontrada},
         {"closed and opened again after the board read", 2,
          [](fb::Conexao& outra, int id) {
              naOutraEstacao(outra, "update mesas_abertas set status = 3 where id = :pID",
@@ -276,7 +287,7 @@ TEST_F(FrmMovMesas, BotaoFechadaOuNumeroQueNaoEstaMaisAbertoAvisaEMantemASelecao
                             "from mesas_abertas where id = :pID",
                             {{"pID", id}});
          },
-         kAvisoNaoEncontrada, true},
+         kAvisoNaoEncontrada},
     };
     const auto outra = banco.outraConexao();
     for (const Caso& c : casos) {
@@ -300,14 +311,9 @@ TEST_F(FrmMovMesas, BotaoFechadaOuNumeroQueNaoEstaMaisAbertoAvisaEMantemASelecao
         EXPECT_EQ(produtosNaGrade(), QStringList{"501"});
         EXPECT_EQ(painel(0), kSelecionada + "1");
         EXPECT_EQ(painel(1), QString::number(a));
-        EXPECT_TRUE(gMesaSelecionada.isEmpty());
+        EXPECT_EQ(gMesaSelecionada, QStringLiteral("1"));
+        EXPECT_EQ(janela->sIDMesa, a);
         EXPECT_TRUE(janela->Memo1->toPlainText().isEmpty());
-        if (c.idDaNovaConta) {
-            EXPECT_EQ(janela->sIDMesa, DmTrevalo->LocalizaIDMesa("2"));
-            EXPECT_GT(janela->sIDMesa, b);
-        } else {
-            EXPECT_EQ(janela->sIDMesa, c.aviso == kAvisoFechada ? a : 0);
-        }
     }
 }
 
@@ -371,7 +377,7 @@ TEST_F(FrmMovMesas, AtualizaMesasGravaTotaisFechaContaSemItensERestauraASelecao)
         << "the closed account keeps its button until the next read";
     EXPECT_EQ(contaAtual(), cancelada);
     EXPECT_EQ(produtosNaGrade(), (QStringList{"503", "504"}));
-    EXPECT_EQ(painel(0), kSelecionada + "1");
+    EXPECT_EQ(painel(0), kSelecionada + "3");
     EXPECT_EQ(painel(1), QString::number(cancelada));
     EXPECT_TRUE(janela->CheckUnitario->isChecked());
     EXPECT_TRUE(janela->Memo1->toPlainText().isEmpty());

@@ -25,6 +25,9 @@ const QString kNaoAberta =
     QStringLiteral("A mesa selecionada não esta aberta ou esta cancelada!!!");
 const QString kConfirmaTransf = QStringLiteral("Confirma a transferencia do item selecinado?");
 const QString kConfirmaCancel = QStringLiteral("Confirma o cancelamendo do item selecionado?");
+const QString kSemItem = QStringLiteral("Não há item na mesa para transferir.");
+const QString kReleia =
+    QStringLiteral("As mesas foram lidas novamente do banco de dados. Selecione o item outra vez.");
 
 class TransferenciaJanela : public AmbienteQuadro {
 protected:
@@ -197,21 +200,26 @@ TEST_F(TransferenciaJanela, MoverOUnicoItemFechaAOrigemETiraDoQuadro) {
 }
 
 TEST_F(TransferenciaJanela, GradeVaziaOuNaoNaPerguntaNaoGravamNada) {
-    // An account with no item row yet: the grid is empty, nothing moves and the user is told.
+    // An account with no item row yet: the user is told before any question and nothing moves,
+    // whether the grid was empty at "Tranferir Item" or became so while the chooser was open.
     const int vazia = conta(mesa("4", "VARANDA 4"), "4", 0, 0);
     abre();
     clicaMesa(*janela, "4");
     ASSERT_TRUE(trevalo.CdsMesasItens.vazio());
-    roteiro.responde(Resposta::Sim);
     janela->ActTransfereItem->trigger();
-    const int linha = janela->ComboMesas->findText("2");
-    janela->ComboMesas->setCurrentIndex(linha);
-    emit janela->ComboMesas->activated(linha);
+    ASSERT_EQ(roteiro.textos(), QStringList{kSemItem});
+    EXPECT_EQ(roteiro.mostrados()[0].tipo, Tipo::Informacao);
+    EXPECT_FALSE(janela->PnMesas->isVisible());
+
+    roteiro.limpa();
+    clicaMesa(*janela, "1");
+    janela->ActTransfereItem->trigger();
+    ASSERT_TRUE(janela->PnMesas->isVisible());
+    clicaMesa(*janela, "4");
+    janela->ComboMesas->setFocus();
+    ASSERT_NO_FATAL_FAILURE(escolheMesa(janela->ComboMesas, "2"));
     QTest::keyClick(janela->ComboMesas, Qt::Key_Return);
-    ASSERT_EQ(roteiro.mostrados().size(), 2);
-    EXPECT_EQ(roteiro.mostrados()[0].texto, kConfirmaTransf);
-    EXPECT_EQ(roteiro.mostrados()[1].tipo, Tipo::Informacao);
-    EXPECT_TRUE(roteiro.mostrados()[1].texto.startsWith("Nenhum item foi transferido"));
+    EXPECT_EQ(roteiro.textos(), QStringList{kSemItem});
     EXPECT_FALSE(janela->PnMesas->isVisible());
     EXPECT_EQ(ConsultaValor("select count(*) from mesas_itens where id_mesa in (:a, :b)",
                             {{"a", destino}, {"b", vazia}})
@@ -227,6 +235,37 @@ TEST_F(TransferenciaJanela, GradeVaziaOuNaoNaPerguntaNaoGravamNada) {
     EXPECT_FALSE(janela->PnMesas->isVisible());
     EXPECT_EQ(idMesaDoItem(movido), origem);
     EXPECT_DOUBLE_EQ(valorNoBanco(origem), 15);
+}
+
+// A lost connection leaves the board's views closed: the next action on an item reads the board
+// again, which shows another current item, so it tells the user to choose the item again.
+TEST_F(TransferenciaJanela, QuadroRelidoPedeParaEscolherOItemDeNovo) {
+    const struct {
+        const char* nome;
+        std::function<void(TFrmMovMesas&)> acao;
+    } casos[]{
+        {"Tranferir Item", [](TFrmMovMesas& j) { j.ActTransfereItem->trigger(); }},
+        {"F7", [](TFrmMovMesas& j) { QTest::keyClick(&j, Qt::Key_F7); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        abre();
+        clicaMesa(*janela, "1");
+        ASSERT_TRUE(trevalo.CdsMesasItens.localiza("ID", fica));
+        trevalo.CdsMesasItens.fecha();
+        roteiro.limpa();
+        c.acao(*janela);
+        ASSERT_EQ(roteiro.textos(), QStringList{kReleia});
+        EXPECT_EQ(roteiro.mostrados()[0].tipo, Tipo::Informacao);
+        EXPECT_FALSE(janela->PnMesas->isVisible());
+        EXPECT_TRUE(trevalo.CdsMesasItens.ativo());
+        EXPECT_EQ(janela->sIDMesa, origem) << "the table stays selected";
+        EXPECT_EQ(ConsultaValor("select count(*) from mesas_itens where id_mesa = :p "
+                                "and cancelado = 'N'",
+                                {{"p", origem}})
+                      .toInt(),
+                  2);
+    }
 }
 
 // The board still shows table 1 after the cashier closed it: its items stay as they were sold.

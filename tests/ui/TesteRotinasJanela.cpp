@@ -10,9 +10,11 @@
 #include "ui/uTag.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -46,11 +48,14 @@ template <typename Base> struct JanelaComCampos : Base {
     QLineEdit* segundo = new QLineEdit(this);
     DbGrid* grid = new DbGrid(this);
     QPushButton* botao = new QPushButton(QStringLiteral("Botão"), this);
+    QCheckBox* marca = new QCheckBox(QStringLiteral("Marca"), this);
+    QRadioButton* opcao = new QRadioButton(QStringLiteral("Opção"), this);
 
     JanelaComCampos() {
         auto* layout = new QVBoxLayout(this);
         for (QWidget* w : {static_cast<QWidget*>(primeiro), static_cast<QWidget*>(segundo),
-                           static_cast<QWidget*>(grid), static_cast<QWidget*>(botao)}) {
+                           static_cast<QWidget*>(grid), static_cast<QWidget*>(botao),
+                           static_cast<QWidget*>(marca), static_cast<QWidget*>(opcao)}) {
             layout->addWidget(w);
         }
         preenche(tabela, {"A", "B"});
@@ -85,6 +90,15 @@ template <typename Janela> void confereEnterComoTab() {
     j.botao->setFocus();
     QTest::keyClick(j.botao, Qt::Key_Return);
     EXPECT_EQ(clique.count(), 1);
+
+    // A check box or an option is never toggled: Enter moves on.
+    j.marca->setFocus();
+    QTest::keyClick(j.marca, Qt::Key_Return);
+    EXPECT_FALSE(j.marca->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), j.opcao);
+    QTest::keyClick(j.opcao, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(j.opcao->isChecked());
+    EXPECT_NE(QApplication::focusWidget(), j.opcao);
 
     // Other keys reach the control.
     j.primeiro->setFocus();
