@@ -1,6 +1,7 @@
 // Program entry: creates the modules and windows in their start-up order and runs the message
 // loop.
 #include "app/uFrmMenuRest.h"
+#include "app/uPreparaPasta.h"
 #include "data/uDmAuxiliar.h"
 #include "data/uDmClientes.h"
 #include "data/uDmPosto.h"
@@ -95,6 +96,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("controle-mesas"));
     QApplication::setApplicationDisplayName(QStringLiteral("Controle de Mesas"));
     DefineExibidorMensagens(Dialogos::MostraMensagem);
+    if (!PreparaPastaPrograma()) {
+        return 1;
+    }
 
     const auto acbr = cria(DmAcBr);
     const auto conexao = std::make_unique<TDmConexao>();

@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,15 +14,10 @@ QString& pastaDefinida() {
 }
 
 // An installed copy lives in a folder its users cannot write (/usr/bin): its INI files and
-// database then go to the user's data folder (~/.local/share/controle-mesas), made when missing.
+// database are the machine's, in the shared data folder.
 QString pastaPadrao() {
     const QString executavel = QCoreApplication::applicationDirPath();
-    if (QFileInfo(executavel).isWritable()) {
-        return executavel;
-    }
-    const QString dados = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dados);
-    return dados;
+    return QFileInfo(executavel).isWritable() ? executavel : PastaMaquina();
 }
 
 } // namespace
@@ -40,4 +36,30 @@ void DefinePastaPrograma(const QString& pasta) {
 
 QString CaminhoPrograma(const QString& relativo) {
     return QDir(PastaPrograma()).filePath(relativo);
+}
+
+QString PastaMaquina() {
+    return QStringLiteral(CM_PASTA_MAQUINA);
+}
+
+bool NaPastaMaquina(const QString& caminho) {
+    const QString maquina = QDir::cleanPath(PastaMaquina());
+    const QString alvo = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    return alvo == maquina || alvo.startsWith(maquina + QLatin1Char('/'));
+}
+
+void PreparaPastaCompartilhada(const QString& caminho) {
+    if (!NaPastaMaquina(caminho)) {
+        return;
+    }
+    // The folders are setgid: what is made in them takes the group; the group must also be able
+    // to write it (config.ini, Unid.txt, the database's folder).
+    umask(S_IRWXO);
+    // The engine run by root hands its lock files to the Firebird server's user, which the group
+    // cannot open: root keeps the engine's own lock folder. The database file itself is locked by
+    // the engine whichever folder holds the lock files, so no two programs open it at once.
+    if (geteuid() != 0 && !qEnvironmentVariableIsSet("FIREBIRD_LOCK")) {
+        qputenv("FIREBIRD_LOCK",
+                QDir(PastaMaquina()).filePath(QStringLiteral("trava")).toLocal8Bit());
+    }
 }

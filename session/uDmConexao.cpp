@@ -1,6 +1,7 @@
 #include "session/uDmConexao.h"
 
 #include "lib/uAjustes.h"
+#include "lib/uCriaBanco.h"
 #include "lib/uLibrary.h"
 #include "lib/uPastas.h"
 #include "platform/fb/FbErro.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <exception>
 
 TDmConexao* DmConexao = nullptr;
@@ -32,6 +34,22 @@ QString textoErro(const fb::Erro& erro, const QString& banco) {
             .arg(banco, erro.mensagem());
     }
     return erro.mensagem();
+}
+
+// A first start finds no database at a local path: a new one may be made there, with the demo
+// data or empty. Declined, the engine's own error follows as for any missing database.
+void ofereceCriarBanco(const fb::ParametrosConexao& parametros) {
+    const QString titulo = QStringLiteral("Banco de dados");
+    if (!Dialogos::Pergunta(titulo, QStringLiteral("O banco de dados %1 não existe.\n\nDeseja "
+                                                   "criar um banco de dados novo agora?")
+                                        .arg(QDir::toNativeSeparators(parametros.banco)))) {
+        return;
+    }
+    const bool demo = Dialogos::Pergunta(
+        titulo, QStringLiteral("Incluir os dados de demonstração (empresa, mesas e produtos de "
+                               "exemplo)?\n\nSem eles o banco é criado vazio, para ser "
+                               "configurado com os dados da empresa."));
+    CriaBanco(parametros, demo);
 }
 
 } // namespace
@@ -63,8 +81,13 @@ void TDmConexao::conecta() {
                           bancoPadrao(QStringLiteral("BASE.GDB")));
         novo.escreveTexto(kSecao, QStringLiteral("USUARIO"), QStringLiteral("SYSDBA"));
         novo.escreveTexto(kSecao, QStringLiteral("SENHA"), AjustesSistema().senhaFabrica);
-        // The file holds the database password: only its owner may read it.
-        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+        // The file holds the database password: only its owner may read it, and in the
+        // machine's shared folder the other members of its group, who use the same database.
+        QFile::Permissions permissoes = QFile::ReadOwner | QFile::WriteOwner;
+        if (NaPastaMaquina(caminho)) {
+            permissoes |= QFile::ReadGroup | QFile::WriteGroup;
+        }
+        QFile::setPermissions(caminho, permissoes);
     }
     const ArquivoIni ini(caminho);
     sPath = ini.leTexto(kSecao, QStringLiteral("PATH"), bancoPadrao(QStringLiteral("DADOS.GDB")));
@@ -73,8 +96,11 @@ void TDmConexao::conecta() {
     sUser = ini.leTexto(kSecao, QStringLiteral("USUARIO"), QStringLiteral("SYSDBA"));
     sPass = ini.leTexto(kSecao, QStringLiteral("SENHA"), AjustesSistema().senhaFabrica);
 
-    ConexaoDBX = std::make_unique<fb::Conexao>(
-        fb::ParametrosConexao{sPath, sUser, sPass, AjustesSistema().esperaBloqueio});
+    const fb::ParametrosConexao parametros{sPath, sUser, sPass, AjustesSistema().esperaBloqueio};
+    if (fb::Conexao::ehLocal(sPath) && !QFileInfo::exists(sPath)) {
+        ofereceCriarBanco(parametros);
+    }
+    ConexaoDBX = std::make_unique<fb::Conexao>(parametros);
     ConexaoDBX->abre();
     gConexao = ConexaoDBX.get();
 }

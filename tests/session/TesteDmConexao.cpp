@@ -18,7 +18,7 @@ protected:
         DefinePastaPrograma(pasta.path());
         Dialogos::DefineRespondedor([this](const Dialogos::Dialogo& d) {
             mostrados << d.texto;
-            return Dialogos::Resposta::Ok;
+            return respostas.isEmpty() ? Dialogos::Resposta::Ok : respostas.takeFirst();
         });
     }
     void TearDown() override {
@@ -35,11 +35,13 @@ protected:
 
     QTemporaryDir pasta;
     QStringList mostrados;
+    QList<Dialogos::Resposta::Botao> respostas; // the boxes' answers, in order; then OK
 };
 
 } // namespace
 
 TEST_F(DmConexao, PrimeiraExecucaoCriaConfigEAvisaQueOBancoNaoExiste) {
+    respostas = {Dialogos::Resposta::Nao};
     TDmConexao dm;
     EXPECT_FALSE(dm.conectado());
     QFile f(configIni());
@@ -50,11 +52,41 @@ TEST_F(DmConexao, PrimeiraExecucaoCriaConfigEAvisaQueOBancoNaoExiste) {
                   "/BASE.GDB\r\nUSUARIO=SYSDBA\r\nSENHA=masterkey\r\n");
     EXPECT_EQ(f.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions{})
         << "the password file is readable by its owner only";
-    ASSERT_EQ(mostrados.size(), 1);
-    EXPECT_TRUE(mostrados[0].startsWith("Erro: ")) << mostrados[0].toStdString();
-    EXPECT_TRUE(mostrados[0].contains("DADOS.GDB")) << mostrados[0].toStdString();
+    // Offered a new database and declined: the engine's error, and nothing made.
+    ASSERT_EQ(mostrados.size(), 2);
+    EXPECT_EQ(mostrados[0],
+              "O banco de dados " + dados +
+                  "/DADOS.GDB não existe.\n\nDeseja criar um banco de dados novo agora?");
+    EXPECT_TRUE(mostrados[1].startsWith("Erro: ")) << mostrados[1].toStdString();
+    EXPECT_TRUE(mostrados[1].contains("DADOS.GDB")) << mostrados[1].toStdString();
+    EXPECT_FALSE(QFile::exists(pasta.filePath("Dados/DADOS.GDB")));
     EXPECT_EQ(gConexao, nullptr);
 }
+
+struct CasoBancoNovo {
+    Dialogos::Resposta::Botao demonstracao;
+    int mesas;
+};
+
+class DmConexaoBancoNovo : public DmConexao, public ::testing::WithParamInterface<CasoBancoNovo> {};
+
+TEST_P(DmConexaoBancoNovo, PrimeiraExecucaoCriaOBancoAceito) {
+    respostas = {Dialogos::Resposta::Sim, GetParam().demonstracao};
+    TDmConexao dm;
+    ASSERT_TRUE(dm.conectado()) << mostrados.join('\n').toStdString();
+    ASSERT_EQ(mostrados.size(), 2) << "no error after the two questions";
+    EXPECT_TRUE(mostrados[1].startsWith("Incluir os dados de demonstração"));
+    EXPECT_EQ(gConexao, dm.ConexaoDBX.get());
+    EXPECT_EQ(ConsultaValor("select count(*) from MESAS").toInt(), GetParam().mesas);
+    EXPECT_EQ(ConsultaValor("select count(*) from MESAS_ABERTAS").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, DmConexaoBancoNovo,
+                         ::testing::Values(CasoBancoNovo{Dialogos::Resposta::Sim, 20},
+                                           CasoBancoNovo{Dialogos::Resposta::Nao, 0}),
+                         [](const auto& caso) {
+                             return caso.param.mesas > 0 ? "ComDemonstracao" : "Vazio";
+                         });
 
 TEST_F(DmConexao, ConfigEscritoNoWindowsConectaComPadroes) {
     BancoTeste banco;

@@ -1,4 +1,4 @@
-#include "tools/uScriptSql.h"
+#include "lib/uScriptSql.h"
 
 #include <QRegularExpression>
 
