@@ -100,8 +100,11 @@ void ConfiguraPaginaRelatorioProdutos(QPrinter& impressora) {
                     QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
 }
 
-int DesenhaRelatorioProdutos(QPainter& pintor, const dataset::ClientDataSet& lista,
+int DesenhaRelatorioProdutos(QPainter& pintor, dataset::ClientDataSet& lista,
                              const std::function<void()>& novaPagina) {
+    while (lista.haMaisRegistros()) {
+        lista.buscaMais();
+    }
     Pagina p(pintor);
     p.fonte(14, true);
     p.texto(0, 0, p.largura(), kTitulo, Qt::AlignHCenter,
@@ -131,7 +134,7 @@ int DesenhaRelatorioProdutos(QPainter& pintor, const dataset::ClientDataSet& lis
     return paginas;
 }
 
-void MostraRelatorioProdutos(const dataset::ClientDataSet& lista, QWidget* parent) {
+void MostraRelatorioProdutos(dataset::ClientDataSet& lista, QWidget* parent) {
     QPrinter impressora(QPrinter::HighResolution);
     ConfiguraPaginaRelatorioProdutos(impressora);
     const auto imprime = [&lista](QPrinter* destino) {

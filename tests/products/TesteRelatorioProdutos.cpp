@@ -151,6 +151,31 @@ TEST_F(RelatorioProdutos, PaginasComTituloCabecalhoLinhasERodape) {
     EXPECT_NEAR(numero.ponto.x() + numero.largura, Gravador::kLargura, 2);
 }
 
+// The lookup reads a long result a screenful at a time; the report holds all of it.
+TEST_F(RelatorioProdutos, ResultadoLongoSaiInteiroMesmoOQueAindaNaoFoiLido) {
+    for (int i = 61; i <= 300; ++i) {
+        grava({QStringLiteral("PRODUTO %1").arg(i, 3, 10, QLatin1Char('0'))});
+    }
+    QTest::mouseClick(janela->SbLocalizar, Qt::LeftButton);
+    ASSERT_LT(janela->CdsConsulta.quantidade(), 300) << "the list is no longer read on demand";
+    Gravador gravador;
+    QPainter pintor(&gravador);
+    const int paginas =
+        DesenhaRelatorioProdutos(pintor, janela->CdsConsulta, [&] { gravador.novaPagina(); });
+    pintor.end();
+    QStringList descricoes;
+    for (const QList<Gravador::Texto>& pagina : std::as_const(gravador.paginas)) {
+        descricoes << textos(pagina).filter(QStringLiteral("PRODUTO "));
+    }
+    ASSERT_EQ(descricoes.size(), 300);
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(descricoes[i], QStringLiteral("PRODUTO %1").arg(i + 1, 3, 10, QLatin1Char('0')));
+    }
+    EXPECT_EQ(paginas, gravador.paginas.size());
+    EXPECT_EQ(textos(gravador.paginas.last()).last(), QStringLiteral("Página: %1").arg(paginas));
+    EXPECT_EQ(janela->GridDados->model()->rowCount(), 300);
+}
+
 TEST_F(RelatorioProdutos, PaginaDe216Por279ComMargensDe10) {
     QPrinter impressora;
     ConfiguraPaginaRelatorioProdutos(impressora);
