@@ -2,6 +2,7 @@
 
 #include "data/uDefinicaoCampos.h"
 #include "data/uDmTrevalo.h"
+#include "platform/fb/FbComando.h"
 
 using dataset::ClientDataSet;
 
@@ -137,4 +138,18 @@ bool TDmProdutos::Dados_Cest(const QString& pNCM) {
 
 bool TDmProdutos::Dados_CST_Pis_Cofins() {
     return CdsCSTPisCofins.reabre();
+}
+
+void TDmProdutos::ExcluiLinhasProdutoNaoGravado(int pIDProduto) {
+    ExecutaComRetentativa([pIDProduto](fb::Transacao& t) {
+        for (const char* tabela : {"produto_aliquota", "estoque", "tabela_comissao"}) {
+            fb::Comando exclui(
+                t, QStringLiteral("delete from %1 where idproduto = :pIDProd and not exists "
+                                  "(select 1 from produtos where produtos.id = :pIDProd)")
+                       .arg(QLatin1String(tabela)));
+            exclui.define(QStringLiteral("pIDProd"), pIDProduto);
+            exclui.executa();
+        }
+        t.commit();
+    });
 }

@@ -34,6 +34,11 @@ public:
     bool Dados_Cest(const QString& pNCM);
     bool Dados_CST_Pis_Cofins();
 
+    // Deletes, in one transaction, the stock, state tax and commission rows of a product that is
+    // not in the database: what the register's tools saved for a new product the user then
+    // cancelled. A product in the database keeps its rows.
+    void ExcluiLinhasProdutoNaoGravado(int pIDProduto);
+
     // --- handlers (uDmProdutosRegras.cpp)
     void CdsProdutosNewRecord(dataset::ClientDataSet& DataSet);
     // Derives the sale price when it is 0, the bar code when empty, marks the product not

@@ -181,11 +181,21 @@ void TFrmCadProdutos::ActConfirmarExecute() {
 }
 
 void TFrmCadProdutos::ActCancelarExecute() {
+    const bool novo = produtos().estado() == ClientDataSet::Estado::Insercao;
+    const int id = produtos().inteiro(QStringLiteral("ID"));
     TFrmCadPadrao::ActCancelarExecute();
+    if (novo && !editando()) {
+        // The tools saved rows for it at once; without the product they belong to nothing.
+        DmProdutos->ExcluiLinhasProdutoNaoGravado(id);
+    }
     close();
 }
 
 void TFrmCadProdutos::ActPesquisarExecute() {
+    // The product picked would take the place of the one being typed: refused as closing is.
+    if (!FormCloseQuery()) {
+        return;
+    }
     TFrmProdutos consulta(this);
     consulta.sApenasConsulta = true;
     consulta.sDoCadastro = true;

@@ -2,6 +2,7 @@
 // clicks and the scripted dialogs; and the product lookup opening it.
 #include "data/uDmClientes.h"
 #include "devices/uDmAcBr.h"
+#include "products/uAbaAliquotasProduto.h"
 #include "products/uFrmCadProdFornecedor.h"
 #include "products/uFrmCadProdutos.h"
 #include "products/uFrmProdComposto.h"
@@ -13,12 +14,16 @@
 #include "ui/dados/uDbEdit.h"
 #include "ui/dados/uDbMemo.h"
 #include "ui/dados/uDbRadioGroup.h"
+#include "ui/uFrameConfirmaCancela.h"
 
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
 
 using Estado = dataset::ClientDataSet::Estado;
 using Dialogos::Tipo;
@@ -70,6 +75,16 @@ protected:
         digita(edit, texto);
         tecla(Qt::Key_Tab);
         QApplication::processEvents();
+    }
+    // The product on show saved and out of edit, the window still open: what F4 leaves when the
+    // product has no purchase price.
+    void foraDaEdicao() {
+        p().define("PRECO_COMPRA", QVariant());
+        roteiro.limpa();
+        tecla(Qt::Key_F4);
+        ASSERT_EQ(roteiro.textos(), QStringList{kSemPrecoCompra});
+        ASSERT_EQ(p().estado(), Estado::Navegacao);
+        ASSERT_TRUE(janela->isVisible());
     }
     // A new product that can be saved: description and NCM code given.
     void preencheNovo() {
@@ -424,6 +439,94 @@ TEST_F(CadastroProdutos, FaixasDeComissaoSoComComissaoPorFaixa) {
     }
 }
 
+// The tax preset, the tax rows panel and the commission bands save at once, before the product
+// itself: cancelling a new product takes those rows, and any stock row made for its code, with
+// it; a saved product keeps its own.
+TEST_F(CadastroProdutos, CancelarProdutoNovoApagaAsLinhasGravadasParaEle) {
+    escreveIni("tributos.ini", {"[TRIBUTOS]", "AliquotaUF=SP", "AliquotaCST=060"});
+    gTipoComissao = 2;
+    const int existente = produto("AGUA MINERAL");
+    const auto linhasDe = [](int id) {
+        QStringList linhas;
+        for (const char* tabela : {"produto_aliquota", "estoque", "tabela_comissao"}) {
+            const int n = ConsultaValor(QStringLiteral("select count(*) from %1 where idproduto = "
+                                                       ":pID")
+                                            .arg(QLatin1String(tabela)),
+                                        {{"pID", id}})
+                              .toInt();
+            if (n > 0) {
+                linhas << QStringLiteral("%1 %2").arg(QLatin1String(tabela)).arg(n);
+            }
+        }
+        return linhas;
+    };
+    ExecutaComando("insert into produto_aliquota (id, idproduto, uf) values "
+                   "(gen_id(produto_aliquota_id, 1), :pID, 'RJ')",
+                   {{"pID", existente}});
+    ExecutaComando("insert into estoque (id, idempresa, idproduto, quantidade) values "
+                   "(gen_id(estoque_id, 1), 1, :pID, 5)",
+                   {{"pID", existente}});
+    const QStringList doExistente = linhasDe(existente);
+
+    const struct {
+        const char* caso;
+        std::function<void(TFrmCadProdutos&)> grava;
+        QString esperado;
+    } casos[]{
+        {"tax preset", [](TFrmCadProdutos& j) { QTest::mouseClick(j.BtnIsentar, Qt::LeftButton); },
+         "produto_aliquota 1"},
+        {"tax rows panel",
+         [](TFrmCadProdutos& j) {
+             j.PageControl->setCurrentIndex(1);
+             j.AbaAliquotas->GridAliquotas->setFocus();
+             QTest::keyClick(j.AbaAliquotas->GridAliquotas, Qt::Key_Insert);
+             tecla(Qt::Key_Down);
+             j.AbaAliquotas->FrameConfirmaCancela->BtnConfirmar->click();
+         },
+         "produto_aliquota 1"},
+        {"commission band",
+         [](TFrmCadProdutos& j) {
+             j.GridComissao->setFocus();
+             QTest::keyClick(j.GridComissao, Qt::Key_Insert);
+             digitaNaCelula(j.GridComissao, 0, 2, "3");
+             j.GridComissao->setFocus();
+             QTest::keyClick(j.GridComissao, Qt::Key_Return);
+         },
+         "tabela_comissao 1"},
+        {"stock row of its code",
+         [](TFrmCadProdutos& /*j*/) {
+             ExecutaComando("insert into estoque (id, idempresa, idproduto, quantidade) values "
+                            "(gen_id(estoque_id, 1), 2, :pID, 0)",
+                            {{"pID", DmProdutos->CdsProdutos.inteiro("ID")}});
+         },
+         "estoque 1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        janela = std::make_unique<TFrmCadProdutos>();
+        abreCadastro(0);
+        const int id = p().inteiro("ID");
+        c.grava(*janela);
+        ASSERT_EQ(linhasDe(id), QStringList{c.esperado})
+            << roteiro.textos().join('|').toStdString();
+        roteiro.limpa();
+        roteiro.responde(Dialogos::Resposta::Sim);
+        tecla(Qt::Key_F5);
+        EXPECT_EQ(roteiro.textos(), QStringList{"Confirma o cancelamento dos dados informados?"});
+        EXPECT_FALSE(janela->isVisible());
+        EXPECT_TRUE(linhasDe(id).isEmpty()) << linhasDe(id).join('|').toStdString();
+        EXPECT_EQ(noBancoUm("select count(*) from produtos where id = :pID", {{"pID", id}}), "0");
+    }
+
+    // A saved product cancelled keeps every row of its own.
+    janela = std::make_unique<TFrmCadProdutos>();
+    abreCadastro(existente);
+    roteiro.responde(Dialogos::Resposta::Sim);
+    tecla(Qt::Key_F5);
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(linhasDe(existente), doExistente);
+}
+
 TEST_F(CadastroProdutos, ImagemDoProdutoEscolhidaEMostrada) {
     const QString foto = pasta.filePath("foto.png");
     QImage imagem(8, 8, QImage::Format_RGB32);
@@ -451,6 +554,7 @@ TEST_F(CadastroProdutos, PesquisarCarregaOProdutoEscolhido) {
     const int primeiro = produto("AGUA MINERAL");
     const int outro = produto("BOLO DE CENOURA");
     abreCadastro(primeiro);
+    foraDaEdicao();
     quandoAbrir<TFrmProdutos>([outro](TFrmProdutos& consulta) {
         EXPECT_TRUE(consulta.sApenasConsulta);
         consulta.CdsConsulta.localiza("ID", outro);
@@ -465,14 +569,56 @@ TEST_F(CadastroProdutos, PesquisarCarregaOProdutoEscolhido) {
     EXPECT_TRUE(produtos->CdsGrupo.ativo());
 }
 
-// The lookup of F6 shares the product view the register is editing: nothing there may load
-// another product into it, and leaving it without a pick keeps what was typed.
-TEST_F(CadastroProdutos, PesquisarSoEscolheEGuardaAEdicaoQuandoNadaEhEscolhido) {
+// F6 would put the product picked in the place of the one being typed (a new one, or a saved one
+// being changed): it is refused as closing is, and nothing typed is lost.
+TEST_F(CadastroProdutos, PesquisarRecusaDuranteInclusaoEAlteracao) {
+    const int existente = produto("AGUA MINERAL");
+    for (const int id : {0, existente}) {
+        SCOPED_TRACE(id);
+        janela = std::make_unique<TFrmCadProdutos>();
+        abreCadastro(id);
+        roteiro.limpa();
+        const Estado estado = p().estado();
+        const int codigo = p().inteiro("ID");
+        digitaESai(janela->EdtDescricao, "SUCO DE UVA");
+        // Should the lookup open, it is closed at once and told.
+        bool abriuConsulta = false;
+        QTimer vigia;
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [&abriuConsulta] {
+            if (auto* c = qobject_cast<TFrmProdutos*>(QApplication::activeModalWidget())) {
+                abriuConsulta = true;
+                c->close();
+            }
+        });
+        vigia.start();
+        tecla(Qt::Key_F6);
+        vigia.stop();
+        EXPECT_FALSE(abriuConsulta);
+        ASSERT_EQ(roteiro.mostrados().size(), 1);
+        EXPECT_EQ(roteiro.mostrados().first().tipo, Tipo::Aviso);
+        EXPECT_EQ(roteiro.mostrados().first().texto,
+                  "É necessário confirmar ou cancelar os dados no botão correspondente (Confirmar "
+                  "ou Cancelar) !!!");
+        EXPECT_EQ(p().estado(), estado);
+        EXPECT_EQ(p().inteiro("ID"), codigo);
+        EXPECT_EQ(janela->EdtDescricao->text(), "SUCO DE UVA");
+        p().define("CODIGO_NCM", "09012100");
+        p().define("PRECO_COMPRA", 2);
+        tecla(Qt::Key_F4);
+        EXPECT_EQ(noBancoUm("select descricao from produtos where id = :pID", {{"pID", codigo}}),
+                  "SUCO DE UVA");
+    }
+}
+
+// The lookup of F6 shares the product view the register shows: nothing there may load another
+// product into it, and leaving it without a pick keeps the product shown.
+TEST_F(CadastroProdutos, PesquisarSoEscolheEMantemOProdutoQuandoNadaEhEscolhido) {
     DmTrevalo->sClonarProdutos = "S";
     const int id = produto("AGUA MINERAL");
     produto("BOLO DE CENOURA");
     abreCadastro(id);
-    digitaESai(janela->EdtDescricao, "AGUA COM GAS");
+    foraDaEdicao();
     QStringList oferecidos;
     quandoAbrir<TFrmProdutos>([&oferecidos](TFrmProdutos& consulta) {
         EXPECT_TRUE(consulta.BtnClonarProduto->isVisible());
@@ -492,12 +638,8 @@ TEST_F(CadastroProdutos, PesquisarSoEscolheEGuardaAEdicaoQuandoNadaEhEscolhido) 
     tecla(Qt::Key_F6);
     EXPECT_TRUE(oferecidos.isEmpty()) << oferecidos.join('|').toStdString();
     reativada();
-    EXPECT_EQ(p().estado(), Estado::Edicao);
     EXPECT_EQ(p().inteiro("ID"), id);
-    EXPECT_EQ(janela->EdtDescricao->text(), "AGUA COM GAS");
-    tecla(Qt::Key_F4);
-    EXPECT_EQ(noBancoUm("select descricao from produtos where id = :pID", {{"pID", id}}),
-              "AGUA COM GAS");
+    EXPECT_EQ(janela->EdtDescricao->text(), "AGUA MINERAL");
 
     // Opened on its own, the lookup still offers them.
     TFrmProdutos consulta;
