@@ -76,8 +76,9 @@ double CustoProdutoComposto(int IDProduto);
 // Creates the stock rows (ESTOQUE) missing in company IDEmpresa for product IDProduto, or for
 // every product when IDProduto is 0 or less; rows that exist are never changed. A new row starts
 // at Quantidade when it is greater than 0, otherwise at the product's ESTOQUE rounded to the
-// nearest whole number (halves away from zero). All rows are written in one transaction: a
-// failure writes none, is shown in the database's words and answers false.
+// nearest whole number (halves away from zero). All rows are written in one transaction, which
+// locks the row of each product it gives a stock row, so two workstations never make the same
+// row twice; a failure writes none, is shown in the database's words and answers false.
 bool GeraEstoqueEmpresa(int IDProduto, int IDEmpresa, double Quantidade);
 
 // Short queries: each runs in its own read-committed transaction, committed before it returns.

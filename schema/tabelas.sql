@@ -534,7 +534,8 @@ create table ESTOQUE (
     constraint PK_ESTOQUE primary key (ID)
 );
 
-create index IDX_ESTOQUE_PRODUTO_EMPRESA on ESTOQUE (IDPRODUTO, IDEMPRESA);
+-- One stock row per product and company, whichever program writes it.
+create unique index UNQ_ESTOQUE_PRODUTO_EMPRESA on ESTOQUE (IDPRODUTO, IDEMPRESA);
 
 -- Per-state tax rows of a product, for electronic invoices.
 create table PRODUTO_ALIQUOTA (
