@@ -5,9 +5,9 @@
 #include "lib/uRotinas.h"
 #include "lib/uSessao.h"
 #include "platform/dataset/ClientDataSet.h"
-#include "platform/fb/FbErro.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -52,7 +52,11 @@ void acrescentaCondicao(QStringList& sql, int tipoPesq) {
 // The text as a whole number, read as the platform's conversion reads it.
 int converteInteiro(const QString& texto) {
     if (!EhInteiro(texto)) {
-        throw fb::Erro(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+        throw std::runtime_error(
+            QStringLiteral("O código \"%1\" não é um número. Digite só os algarismos do código "
+                           "do produto.")
+                .arg(texto)
+                .toStdString());
     }
     QString t = texto.trimmed();
     const bool negativo = t.startsWith(QLatin1Char('-'));
@@ -71,6 +75,10 @@ int converteInteiro(const QString& texto) {
 }
 
 } // namespace
+
+int TipoPesquisaEfetivo(int tipoPesq, const QString& texto) {
+    return tipoPesq == PesqCodigo && texto.trimmed().isEmpty() ? PesqTodos : tipoPesq;
+}
 
 QStringList SqlConsultaProdutos(int registraMesa, int tipoPesq) {
     QStringList sql = {

@@ -11,8 +11,18 @@ namespace dataset {
 class ClientDataSet;
 }
 
-// Search types: positions in the search-type list.
-enum TipoPesquisaProduto { PesqCodigo = 0, PesqDescricao = 1, PesqReferencia = 2, PesqEAN = 3 };
+// Search types: positions in the search-type list; PesqTodos adds no condition.
+enum TipoPesquisaProduto {
+    PesqTodos = -1,
+    PesqCodigo = 0,
+    PesqDescricao = 1,
+    PesqReferencia = 2,
+    PesqEAN = 3
+};
+
+// The search that the type and text run: a "Código" search with no code lists every product the
+// mode allows, as an empty description search does.
+int TipoPesquisaEfetivo(int tipoPesq, const QString& texto);
 
 // The single lookup's statement; registraMesa 1 leaves out composite products and composition
 // items.
@@ -21,7 +31,7 @@ QStringList SqlConsultaProdutos(int registraMesa, int tipoPesq);
 QStringList SqlConsultaProdutosMultiplos(bool multiplo, int tipoPesq);
 
 // The search's parameters: the company, and the text as the search type reads it. A code that is
-// not a whole number raises the platform's conversion message.
+// not a whole number is refused with a message that says so.
 dataset::Parametros ParametrosConsultaProdutos(int tipoPesq, const QString& texto);
 
 // Display formats of the result: money, stock quantity, ICMS rate.

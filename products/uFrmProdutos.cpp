@@ -18,7 +18,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QValidator>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +65,9 @@ TFrmProdutos::TFrmProdutos(QWidget* parent)
         return EstiloLinhaConsultaProdutos(registro, CdsConsulta.registroAtual(),
                                            CdsConsulta.quantidade());
     };
+    // Rows read later may hold wider values.
+    connect(&GridDados->modelo(), &QAbstractItemModel::rowsInserted, this,
+            [this] { ajustaLarguras(); });
     connect(GridDados, &DbGrid::enterPressionado, this,
             [this] { Dialogos::Executa([this] { EnterNaGrade(); }); });
     connect(GridDados, &DbGrid::doubleClicked, this,
@@ -96,7 +101,7 @@ void TFrmProdutos::AbreConsulta(const std::function<QStringList(int tipo)>& sql)
     CdsConsulta.fecha();
     CdsConsulta.limpaParametros();
     QryConsulta.defineSql({});
-    const int tipo = CbxTipoPesq->currentIndex();
+    const int tipo = TipoPesquisaEfetivo(CbxTipoPesq->currentIndex(), EdtLocalizar->text());
     QryConsulta.defineSql(sql(tipo));
     CdsConsulta.atualizaParametros();
     for (const auto& [nome, valor] : ParametrosConsultaProdutos(tipo, EdtLocalizar->text())) {
@@ -122,7 +127,36 @@ void TFrmProdutos::MostraResultado() {
         const dataset::DefCampo* campo = GridDados->modelo().campoDaColuna(coluna);
         GridDados->setColumnHidden(coluna, campo != nullptr && mOcultas.contains(campo->nome));
     }
+    ajustaLarguras();
     GridDados->setFocus();
+}
+
+void TFrmProdutos::ajustaLarguras() {
+    QFont negrito = GridDados->font();
+    negrito.setBold(true);
+    const QFontMetricsF medida(negrito);
+    // The text's margins on both sides, and the grid line.
+    const int margem =
+        2 * (GridDados->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, GridDados) +
+             1) +
+        1;
+    const ModeloDataSet& modelo = GridDados->modelo();
+    for (int coluna = 0; coluna < modelo.columnCount(); ++coluna) {
+        const dataset::DefCampo* campo = modelo.campoDaColuna(coluna);
+        if (GridDados->isColumnHidden(coluna) || campo == nullptr) {
+            continue;
+        }
+        int largura = std::max(modelo.larguraColuna(coluna),
+                               GridDados->horizontalHeader()->sectionSizeHint(coluna));
+        if (campo->nome != QLatin1String("DESCRICAO")) {
+            for (int linha = 0; linha < modelo.rowCount(); ++linha) {
+                const QString texto = modelo.index(linha, coluna).data().toString();
+                largura = std::max(
+                    largura, static_cast<int>(std::ceil(medida.horizontalAdvance(texto))) + margem);
+            }
+        }
+        GridDados->setColumnWidth(coluna, largura);
+    }
 }
 
 void TFrmProdutos::EnterNaGrade() {

@@ -45,7 +45,8 @@ protected:
     void AbreConsulta(const std::function<QStringList(int tipo)>& sql);
     // The grid's columns, and those present but hidden.
     void DefineColunas(const QList<ColunaGrid>& colunas, const QStringList& ocultas);
-    // After the result opened: its formats and hidden columns, and the focus in the grid.
+    // After the result opened: its formats, hidden columns and column widths, and the focus in
+    // the grid.
     void MostraResultado();
     // Closes the window, unless it is still being shown.
     void FechaJanela();
@@ -53,6 +54,9 @@ protected:
     int IDAtual() const;
 
 private:
+    // Widens each visible column to its heading and to the widest value read, in bold as the
+    // current row is drawn; the description keeps its width.
+    void ajustaLarguras();
     void abreCadastro(int id);
     void estoqueLojas();
     void clonarProduto();

@@ -19,7 +19,7 @@ using Dialogos::Tipo;
 
 namespace {
 
-const QString kInteiro = QStringLiteral("is not a valid integer value");
+const QString kInteiro = QStringLiteral("não é um número");
 const QString kCaracteres =
     QStringLiteral("O texto tem caracteres que o banco de dados não aceita");
 const QString kLongo = QStringLiteral("O texto é maior do que o campo aceita");
@@ -64,8 +64,8 @@ TEST_F(EntradaConsultas, PesquisaDeProdutos) {
         QString texto;
         Busca esperada;
     } casos[]{
-        {PesqCodigo, hostil::kVazio, {{}, kInteiro}},
-        {PesqCodigo, hostil::kEspacos, {{}, kInteiro}},
+        {PesqCodigo, hostil::kVazio, {kTodos}},
+        {PesqCodigo, hostil::kEspacos, {kTodos}},
         {PesqCodigo, hostil::kLetras, {{}, kInteiro}},
         {PesqCodigo, hostil::kLongo, {{}, kInteiro}},
         {PesqCodigo, hostil::kNegativo, {}},

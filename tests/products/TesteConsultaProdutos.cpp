@@ -7,6 +7,7 @@
 #include "products/uFrmProdutoCores.h"
 #include "products/uFrmProdutoTamanho.h"
 #include "products/uFrmProdutos.h"
+#include "products/uFrmProdutos_Multiplos.h"
 #include "tests/products/TesteConsultaAmbiente.h"
 
 #include <QHeaderView>
@@ -113,6 +114,42 @@ TEST_F(ConsultaProdutos, GradeMostraColunasTitulosEFormatos) {
     EXPECT_EQ(colunaDaGrade(janela->GridDados, 9).first(), "18,00");
 }
 
+// Every visible column shows its heading and each value whole, whichever row is current (the
+// current row is bold); only the description may cut a long text.
+TEST_F(ConsultaProdutos, ColunasCabemTitulosEValores) {
+    ExecutaComando("insert into estoque (id, idempresa, idproduto, quantidade) values (1, 1, :p, "
+                   "1234567.5)",
+                   {{"p", cafe}});
+    ExecutaComando("update produtos set preco_venda = 123456.78, aliquota_icms = 18, "
+                   "cst_interno = '060', cfop_interno = '5405', referencia = 'REF-00000000000001'");
+    for (const bool multiplo : {false, true}) {
+        SCOPED_TRACE(multiplo);
+        std::unique_ptr<TFrmProdutos> janela;
+        if (multiplo) {
+            janela = std::make_unique<TFrmProdutos_Multiplos>();
+        } else {
+            janela = std::make_unique<TFrmProdutos>();
+        }
+        abre(*janela);
+        DbGrid* grade = janela->GridDados;
+        ASSERT_EQ(grade->model()->rowCount(), 4);
+        for (int linha = 0; linha < grade->model()->rowCount(); ++linha) {
+            janela->CdsConsulta.vaiPara(linha);
+            for (int c = 0; c < grade->model()->columnCount(); ++c) {
+                const QString titulo = grade->model()->headerData(c, Qt::Horizontal).toString();
+                if (grade->isColumnHidden(c) || titulo == "Descrição") {
+                    continue;
+                }
+                SCOPED_TRACE(titulo.toStdString());
+                EXPECT_LE(grade->horizontalHeader()->sectionSizeHint(c), grade->columnWidth(c));
+                EXPECT_LE(grade->sizeHintForIndex(grade->model()->index(linha, c)).width(),
+                          grade->columnWidth(c))
+                    << grade->model()->index(linha, c).data().toString().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(ConsultaProdutos, ModoComidaEscolheAPrimeiraLinhaEFecha) {
     struct Caso {
         int tipo;
@@ -154,8 +191,8 @@ TEST_F(ConsultaProdutos, ModoComidaSemResultadoDeixaAJanelaAberta) {
     EXPECT_EQ(janela->sIDProd, agua);
 }
 
-TEST_F(ConsultaProdutos, CodigoQueNaoEhNumeroMostraAConversaoEDeixaAListaVazia) {
-    for (const QString texto : {"12A", "", "1 OR 1=1", "1.5"}) {
+TEST_F(ConsultaProdutos, CodigoQueNaoEhNumeroDizEmPortuguesEDeixaAListaVazia) {
+    for (const QString texto : {"12A", "1 OR 1=1", "1.5"}) {
         SCOPED_TRACE(texto.toStdString());
         auto janela = abreLookup(false);
         roteiro.limpa();
@@ -163,13 +200,53 @@ TEST_F(ConsultaProdutos, CodigoQueNaoEhNumeroMostraAConversaoEDeixaAListaVazia) 
         ASSERT_EQ(roteiro.mostrados().size(), 1);
         EXPECT_EQ(roteiro.mostrados().first().tipo, Tipo::Erro);
         EXPECT_EQ(roteiro.mostrados().first().texto,
-                  QStringLiteral("'%1' is not a valid integer value").arg(texto));
+                  QStringLiteral("O código \"%1\" não é um número. Digite só os algarismos do "
+                                 "código do produto.")
+                      .arg(texto));
         EXPECT_FALSE(janela->CdsConsulta.ativo());
         EXPECT_EQ(janela->GridDados->model()->rowCount(), 0);
         // The next search works again.
         pesquisa(*janela, PesqCodigo, QString::number(bacon));
         EXPECT_EQ(descricoes(*janela), QStringList({"BACON EXTRA"}));
     }
+}
+
+TEST_F(ConsultaProdutos, CodigoVazioListaComoDescricaoVazia) {
+    auto janela = abreLookup(false);
+    pesquisa(*janela, PesqDescricao, "");
+    const QStringList todos = descricoes(*janela);
+    ASSERT_EQ(todos.size(), 4);
+    for (const QString texto : {"", "   "}) {
+        SCOPED_TRACE(texto.toStdString());
+        pesquisa(*janela, PesqCodigo, QString::number(cafe));
+        pesquisa(*janela, PesqCodigo, texto);
+        EXPECT_EQ(descricoes(*janela), todos);
+    }
+    EXPECT_TRUE(roteiro.mostrados().isEmpty()) << roteiro.textos().join('|').toStdString();
+}
+
+// The food mode leaves the search on "Código" with no code; the search that follows the product
+// register lists the table's products and, as every search of that mode, picks the first.
+TEST_F(ConsultaProdutos, ModoComidaDepoisDoCadastroDeProdutoNaoReclamaDoCodigoVazio) {
+    TDmClientes clientes; // the register lists the states
+    DmClientes = &clientes;
+    auto janela = abreLookup(true);
+    ASSERT_EQ(janela->CbxTipoPesq->currentIndex(), PesqCodigo);
+    ASSERT_TRUE(janela->EdtLocalizar->text().isEmpty());
+    quandoAbrir<TFrmCadProdutos>([](TFrmCadProdutos& cadastro) {
+        DmProdutos->CdsProdutos.define("DESCRICAO", "AGUA DE COCO");
+        DmProdutos->CdsProdutos.define("CODIGO_NCM", "09012100");
+        DmProdutos->CdsProdutos.define("PRECO_COMPRA", 3);
+        cadastro.ActConfirmar->trigger();
+    });
+    QTest::mouseClick(janela->BtnNovo, Qt::LeftButton);
+    EXPECT_TRUE(roteiro.mostrados().isEmpty()) << roteiro.textos().join('|').toStdString();
+    // The new product comes first in description order.
+    EXPECT_EQ(janela->sIDProd, ConsultaValor("select id from produtos where descricao = "
+                                             "'AGUA DE COCO'")
+                                   .toInt());
+    EXPECT_FALSE(janela->isVisible());
+    DmClientes = nullptr;
 }
 
 TEST_F(ConsultaProdutos, PesquisasPorTipo) {
