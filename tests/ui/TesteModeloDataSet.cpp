@@ -5,8 +5,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using dataset::ClientDataSet;
@@ -180,6 +184,79 @@ TEST_F(Modelo, EstiloDasLinhasPelaJanela) {
     EXPECT_TRUE(linhas.contains(0) && linhas.contains(2)) << "both rows are painted again";
     EXPECT_FALSE(m.data(m.index(0, 0), Qt::FontRole).isValid());
     EXPECT_TRUE(m.data(m.index(2, 0), Qt::FontRole).value<QFont>().bold());
+}
+
+// The contrast of two colours as the web's accessibility rules measure text (4.5 reads well).
+double contraste(const QColor& a, const QColor& b) {
+    const auto luminancia = [](const QColor& c) {
+        const auto canal = [](int valor) {
+            const double v = valor / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(c.red()) + 0.7152 * canal(c.green()) + 0.0722 * canal(c.blue());
+    };
+    const double la = luminancia(a);
+    const double lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colours a cell is drawn in: its background (the commonest colour) and its text (the colour
+// that stands out most from it).
+std::pair<QColor, QColor> coresDaCelula(const QImage& imagem, const QRect& celula) {
+    QHash<QRgb, int> contagem;
+    for (int y = celula.top() + 2; y < celula.bottom() - 1; ++y) {
+        for (int x = celula.left() + 2; x < celula.right() - 1; ++x) {
+            ++contagem[imagem.pixel(x, y)];
+        }
+    }
+    QRgb fundo = 0;
+    for (auto i = contagem.cbegin(); i != contagem.cend(); ++i) {
+        if (i.value() > contagem.value(fundo)) {
+            fundo = i.key();
+        }
+    }
+    QColor texto = QColor::fromRgb(fundo);
+    for (auto i = contagem.cbegin(); i != contagem.cend(); ++i) {
+        if (contraste(QColor::fromRgb(i.key()), QColor::fromRgb(fundo)) >
+            contraste(texto, QColor::fromRgb(fundo))) {
+            texto = QColor::fromRgb(i.key());
+        }
+    }
+    return {QColor::fromRgb(fundo), texto};
+}
+
+// A row the window colours only in its text (a cancelled item in red) still shows that it is the
+// selected one, in colours that read well and keep the row's colour.
+TEST_F(Modelo, LinhaDeTextoColoridoSelecionadaContinuaLegivel) {
+    DbGrid grid;
+    grid.defineFonte(&fonte);
+    grid.modelo().estiloLinha = [this](qsizetype registro) {
+        EstiloLinha e;
+        if (ds.valor(registro, ds.indiceCampo("CANCELADO")) == QStringLiteral("S")) {
+            e.texto = QColor(255, 0, 0);
+        }
+        return e;
+    };
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    const auto cores = [&grid](int linha) {
+        return coresDaCelula(grid.viewport()->grab().toImage(),
+                             grid.visualRect(grid.model()->index(linha, 1)));
+    };
+    const auto [fundoComum, textoComum] = cores(1);
+    ds.vaiPara(1);
+    ASSERT_EQ(grid.currentIndex().row(), 1);
+    const auto [fundo, texto] = cores(1);
+    EXPECT_NE(fundo, fundoComum) << "the selection does not show";
+    EXPECT_GE(contraste(fundo, texto), 4.5)
+        << fundo.name().toStdString() << " / " << texto.name().toStdString();
+    // Red stays in the row: as its text or as its bar.
+    const auto vermelho = [](const QColor& c) {
+        return c.red() > 2 * c.green() && c.red() > 2 * c.blue();
+    };
+    EXPECT_TRUE(vermelho(fundo) || vermelho(texto));
+    EXPECT_TRUE(vermelho(textoComum));
 }
 
 TEST_F(Modelo, LinhaAtualDoGridSegueOCursorNosDoisSentidos) {

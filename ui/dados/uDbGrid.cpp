@@ -7,11 +7,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-// Paints a row the window coloured in its own colours even when it is the selected one; a text
-// cell's editor takes no more characters than the field holds, as the edit boxes do.
+// Paints a row the window coloured in its own colours even when it is the selected one, and a
+// selected row that has only a text colour of its own (a cancelled item in red) as a bar of that
+// colour with white text; a text cell's editor takes no more characters than the field holds, as
+// the edit boxes do.
 class DelegadoDbGrid : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -33,11 +37,35 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& opcao,
                const QModelIndex& indice) const override {
         QStyleOptionViewItem o = opcao;
-        if (indice.data(Qt::BackgroundRole).isValid() ||
-            indice.data(Qt::ForegroundRole).isValid()) {
+        const QVariant texto = indice.data(Qt::ForegroundRole);
+        if (indice.data(Qt::BackgroundRole).isValid()) {
             o.state &= ~QStyle::State_Selected;
+        } else if (texto.isValid() && o.state.testFlag(QStyle::State_Selected)) {
+            QColor barra = texto.value<QColor>();
+            while (contraste(barra, Qt::white) < kContrasteLegivel) {
+                barra = barra.darker(115);
+            }
+            o.palette.setColor(QPalette::Highlight, barra);
+            o.palette.setColor(QPalette::HighlightedText, Qt::white);
         }
         QStyledItemDelegate::paint(painter, o, indice);
+    }
+
+private:
+    // The least contrast of text that reads well (the web's accessibility rules for body text).
+    static constexpr double kContrasteLegivel = 4.5;
+
+    static double luminancia(const QColor& cor) {
+        const auto canal = [](int valor) {
+            const double v = valor / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(cor.red()) + 0.7152 * canal(cor.green()) + 0.0722 * canal(cor.blue());
+    }
+    static double contraste(const QColor& a, const QColor& b) {
+        const double la = luminancia(a);
+        const double lb = luminancia(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     }
 };
 
