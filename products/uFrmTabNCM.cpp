@@ -1,17 +1,25 @@
 #include "products/uFrmTabNCM.h"
 
 #include "data/uDefinicaoCampos.h"
+#include "data/uTabelaNCM.h"
+#include "lib/uFormatacao.h"
 #include "lib/uLibrary.h"
+#include "lib/uRelogio.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/dados/uFonteDados.h"
 #include "ui/uDialogos.h"
 #include "ui/uOrdenaGrid.h"
 
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 TFrmTabNCM::TFrmTabNCM(QWidget* parent)
     : TFrmPadrao(parent)
@@ -31,6 +39,9 @@ TFrmTabNCM::TFrmTabNCM(QWidget* parent)
     EdtDescricao->setObjectName(QStringLiteral("EdtDescricao"));
     EdtDescricao->installEventFilter(this);
     (new QVBoxLayout(caixa))->addWidget(EdtDescricao);
+    BtnAtualizarNCM = new QPushButton(QStringLiteral("Atualizar Tabela NCM"), this);
+    BtnAtualizarNCM->setAutoDefault(false);
+    connect(BtnAtualizarNCM, &QPushButton::clicked, this, [this] { atualizaTabela(); });
 
     DataNCM->defineDataSet(&CdsNCM);
     GridNCM = new DbGrid(this);
@@ -47,8 +58,11 @@ TFrmTabNCM::TFrmTabNCM(QWidget* parent)
     connect(GridNCM, &DbGrid::doubleClicked, this, [this] { escolhe(); });
     connect(GridNCM, &DbGrid::enterPressionado, this, [this] { escolhe(); });
 
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(caixa, 1);
+    topo->addWidget(BtnAtualizarNCM, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(caixa);
+    layout->addLayout(topo);
     layout->addWidget(GridNCM, 1);
 }
 
@@ -93,4 +107,57 @@ void TFrmTabNCM::escolhe() {
     sCodigo = CdsNCM.texto(QStringLiteral("CODIGO"));
     sExcecao = CdsNCM.inteiro(QStringLiteral("EXCECAO"));
     accept();
+}
+
+namespace {
+
+// The list the user chose: downloaded from the address, or read from a file.
+QByteArray leLista(const std::optional<QString>& arquivo, const QString& endereco) {
+    if (!arquivo) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Cursor {
+            ~Cursor() { QGuiApplication::restoreOverrideCursor(); }
+        } const volta;
+        return BaixaListaNCM(endereco);
+    }
+    QFile f(*arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(QStringLiteral("não foi possível ler o arquivo %1 (%2).")
+                                     .arg(*arquivo, f.errorString())
+                                     .toStdString());
+    }
+    return f.readAll();
+}
+
+} // namespace
+
+void TFrmTabNCM::atualizaTabela() {
+    std::optional<QString> arquivo;
+    if (!Dialogos::Pergunta(QStringLiteral("Atualizar Tabela NCM"),
+                            QStringLiteral("Baixar a tabela NCM oficial de %1?\n\nResponda Não "
+                                           "para escolher um arquivo já baixado.")
+                                .arg(sEnderecoNCM))) {
+        arquivo = Dialogos::EscolheArquivo(
+            QStringLiteral("Atualizar Tabela NCM"),
+            QStringLiteral("Tabela NCM (*.json);;Todos os arquivos (*.*)"));
+        if (!arquivo) {
+            return;
+        }
+    }
+    const QString falha = QStringLiteral("A tabela NCM não foi atualizada: ");
+    try {
+        const int codigos =
+            SubstituiTabelaNCM(*gConexao, LeListaNCM(leLista(arquivo, sEnderecoNCM), DataAtual()));
+        Dialogos::MostraInformacao(QStringLiteral("Tabela NCM atualizada: %1 códigos carregados.")
+                                       .arg(FormatFloatBR(QStringLiteral("#,##0"), codigos)));
+    } catch (const fb::Erro& e) {
+        Dialogos::MostraErro(falha + TextoErroBanco(e));
+        return;
+    } catch (const std::exception& e) {
+        Dialogos::MostraErro(falha + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (CdsNCM.ativo()) {
+        pesquisa();
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-// The NCM search: the codes whose description holds the typed text, one of them picked.
+// The NCM search: the codes whose description holds the typed text, one of them picked; and the
+// table brought up to date with the official list.
+#include "lib/uAjustes.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Provider.h"
 #include "platform/dataset/Query.h"
@@ -9,6 +11,7 @@
 class DbGrid;
 class FonteDados;
 class QLineEdit;
+class QPushButton;
 
 class TFrmTabNCM : public TFrmPadrao {
     Q_OBJECT
@@ -18,6 +21,8 @@ public:
     // The code and exception picked; empty and 0 when none.
     QString sCodigo;
     int sExcecao = 0;
+    // Where "Atualizar Tabela NCM" downloads the official list from.
+    QString sEnderecoNCM = AjustesSistema().enderecoConsultaNcm;
 
     dataset::Query QryNCM;
     dataset::Provider DspNCM{QryNCM};
@@ -25,6 +30,7 @@ public:
     FonteDados* const DataNCM;
 
     QLineEdit* EdtDescricao;
+    QPushButton* BtnAtualizarNCM;
     DbGrid* GridNCM;
 
 protected:
@@ -36,4 +42,8 @@ protected:
 private:
     void pesquisa();
     void escolhe();
+    // Loads the official list, downloaded or from a file the user picks, into the NCM table
+    // and says how many codes it holds; a list that cannot be had or read changes nothing and
+    // says why.
+    void atualizaTabela();
 };

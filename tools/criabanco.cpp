@@ -1,12 +1,16 @@
 // Creates a database from the project's schema, with or without the demo data, on a local file
-// (embedded engine) or on a server (host:/path).
+// (embedded engine) or on a server (host:/path); optionally with the official NCM list.
+#include "data/uTabelaNCM.h"
 #include "lib/uCriaBanco.h"
 #include "lib/uPastas.h"
+#include "platform/fb/FbConexao.h"
 #include "platform/fb/FbErro.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
+#include <stdexcept>
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -27,7 +31,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption senha(QStringLiteral("senha"),
                                    QStringLiteral("Senha (ou a variável ISC_PASSWORD)."),
                                    QStringLiteral("senha"));
-    parser.addOptions({demo, schema, usuario, senha});
+    const QCommandLineOption ncm(
+        QStringLiteral("ncm"),
+        QStringLiteral("Carrega na tabela NCM a lista oficial de códigos NCM (JSON)."),
+        QStringLiteral("arquivo"));
+    parser.addOptions({demo, schema, usuario, senha, ncm});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         parser.showHelp(2);
@@ -36,9 +44,33 @@ int main(int argc, char* argv[]) {
     fb::ParametrosConexao p{
         banco, parser.value(usuario),
         parser.isSet(senha) ? parser.value(senha) : qEnvironmentVariable("ISC_PASSWORD"), 5};
+    // The list is read before anything is created: a file that is not the list creates nothing.
+    QList<CodigoNCM> codigosNcm;
+    if (parser.isSet(ncm)) {
+        try {
+            QFile arquivo(parser.value(ncm));
+            if (!arquivo.open(QIODevice::ReadOnly)) {
+                throw std::runtime_error(QStringLiteral("não foi possível ler o arquivo (%1).")
+                                             .arg(arquivo.errorString())
+                                             .toStdString());
+            }
+            codigosNcm = LeListaNCM(arquivo.readAll(), QDate::currentDate());
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "criabanco: tabela NCM %s: %s\n", qPrintable(parser.value(ncm)),
+                         e.what());
+            return 1;
+        }
+    }
     try {
         PreparaPastaCompartilhada(banco);
         CriaBanco(p, parser.isSet(demo), parser.value(schema));
+        if (!codigosNcm.isEmpty()) {
+            fb::Conexao conexao(p);
+            conexao.abre();
+            std::printf("criabanco: %d códigos NCM carregados.\n",
+                        SubstituiTabelaNCM(conexao, codigosNcm));
+            conexao.fecha();
+        }
     } catch (const fb::Erro& e) {
         std::fprintf(stderr, "criabanco: %s\n", qPrintable(e.mensagem()));
         return 1;
