@@ -2,9 +2,18 @@
 
 #include "platform/fb/FbContador.h"
 
+#include <atomic>
 #include <ibase.h>
 
 namespace fb::api {
+
+namespace {
+
+// Calls left until the armed failure (0: none armed) and the error code it carries.
+std::atomic<quint64> gFaltamParaFalha{0};
+std::atomic<intptr_t> gCodigoFalha{0};
+
+} // namespace
 
 Firebird::IMaster* mestre() {
     static Firebird::IMaster* const m = Firebird::fb_get_master_interface();
@@ -49,6 +58,29 @@ Erro converte(Firebird::IStatus* status) {
         ++ContadorIdas().conflitos;
     }
     return erro;
+}
+
+void Estado::clearException(Estado* estado) {
+    estado->BaseStatusWrapper::clearException();
+    quint64 faltam = gFaltamParaFalha.load(std::memory_order_relaxed);
+    while (faltam != 0 && !gFaltamParaFalha.compare_exchange_weak(faltam, faltam - 1)) {
+    }
+    if (faltam == 1) {
+        const intptr_t erro[] = {isc_arg_gds, gCodigoFalha.load(), isc_arg_string,
+                                 reinterpret_cast<intptr_t>("falha provocada"), isc_arg_end};
+        throw Firebird::FbException(estado, erro);
+    }
+}
+
+void Estado::checkException(Estado* estado) {
+    if (estado->dirty && (estado->getState() & Firebird::IStatus::STATE_ERRORS) != 0) {
+        throw Firebird::FbException(estado->status);
+    }
+}
+
+quint64 falhaNaChamada(quint64 n, intptr_t codigo) {
+    gCodigoFalha = codigo;
+    return gFaltamParaFalha.exchange(n);
 }
 
 } // namespace fb::api

@@ -77,12 +77,6 @@ template <class T> void escreve(unsigned char* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-void releaseSeguro(Firebird::IReferenceCounted* o) {
-    if (o != nullptr) {
-        o->release();
-    }
-}
-
 } // namespace
 
 // The input message: the types we send follow the values given, so the engine converts them to
@@ -92,34 +86,30 @@ struct Comando::Entrada {
         unsigned tipo, subtipo, tamanho, charset;
         bool operator==(const Forma&) const = default;
     };
-    Firebird::IMessageMetadata* original = nullptr;
-    Firebird::IMessageMetadata* montada = nullptr;
+    api::Ref<Firebird::IMessageMetadata> original;
+    api::Ref<Firebird::IMessageMetadata> montada;
     std::vector<Forma> formas;
     std::vector<unsigned char> buffer;
-    ~Entrada() {
-        releaseSeguro(montada);
-        releaseSeguro(original);
-    }
 };
 
 Comando::Comando(Transacao& transacao, const QString& sql)
     : mTransacao(transacao)
-    , mStatus(std::make_unique<api::Status>())
-    , mEntrada(std::make_unique<Entrada>()) {
+    , mEntrada(std::make_unique<Entrada>())
+    , mStatus(std::make_unique<api::Status>()) {
     const SqlPosicional posicional = TraduzParametros(sql);
     mNomesPosicionais = posicional.nomes;
     mNomesDistintos = NomesParametros(sql);
     mValores.resize(mNomesPosicionais.size());
     const QByteArray texto = posicional.sql.toUtf8();
-    api::chama([&](Firebird::ThrowStatusWrapper* st) {
+    api::chama([&](api::Estado* st) {
         ++ContadorIdas().preparos;
-        mComando = transacao.conexao().anexo()->prepare(
+        mComando = api::Ref(transacao.anexo()->prepare(
             st, transacao.handle(), static_cast<unsigned>(texto.size()), texto.constData(), 3,
-            Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        mSelect = mComando->getType(st) == isc_info_sql_stmt_select ||
-                  mComando->getType(st) == isc_info_sql_stmt_select_for_upd;
-        mEntrada->original = mComando->getInputMetadata(st);
-        mSaida = mComando->getOutputMetadata(st);
+            Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        const unsigned tipo = mComando->getType(st);
+        mSelect = tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
+        mEntrada->original = api::Ref(mComando->getInputMetadata(st));
+        mSaida = api::Ref(mComando->getOutputMetadata(st));
         const unsigned n = mSaida->getCount(st);
         mBufferSaida.resize(mSaida->getMessageLength(st));
         for (unsigned i = 0; i < n; ++i) {
@@ -138,30 +128,8 @@ Comando::Comando(Transacao& transacao, const QString& sql)
     });
 }
 
-Comando::~Comando() {
-    fechaCursor();
-    releaseSeguro(mSaida);
-    mEntrada.reset();
-    if (mComando != nullptr) {
-        try {
-            api::chama([&](Firebird::ThrowStatusWrapper* st) { mComando->free(st); });
-        } catch (const Erro&) {
-            mComando->release();
-        }
-    }
-}
-
-void Comando::fechaCursor() {
-    if (mCursor == nullptr) {
-        return;
-    }
-    try {
-        api::chama([&](Firebird::ThrowStatusWrapper* st) { mCursor->close(st); });
-    } catch (const Erro&) {
-        mCursor->release();
-    }
-    mCursor = nullptr;
-}
+// The handles close the cursor, free the statement and let its metadata go, in that order.
+Comando::~Comando() = default;
 
 void Comando::define(const QString& nome, const QVariant& valor) {
     bool achou = false;
@@ -178,7 +146,7 @@ void Comando::define(const QString& nome, const QVariant& valor) {
 
 void Comando::montaEntrada() {
     Entrada& e = *mEntrada;
-    api::chama([&](Firebird::ThrowStatusWrapper* st) {
+    api::chama([&](api::Estado* st) {
         const unsigned n = e.original->getCount(st);
         std::vector<Entrada::Forma> formas(n);
         std::vector<QByteArray> textos(n);
@@ -239,12 +207,8 @@ void Comando::montaEntrada() {
                 break;
             }
         }
-        if (e.montada == nullptr || formas != e.formas) {
-            Firebird::IMetadataBuilder* b = e.original->getBuilder(st);
-            struct Libera {
-                Firebird::IMetadataBuilder* b;
-                ~Libera() { b->release(); }
-            } libera{b};
+        if (!e.montada || formas != e.formas) {
+            const api::Ref b(e.original->getBuilder(st));
             for (unsigned i = 0; i < n; ++i) {
                 b->setType(st, i, formas[i].tipo | 1u);
                 b->setSubType(st, i, static_cast<int>(formas[i].subtipo));
@@ -254,12 +218,11 @@ void Comando::montaEntrada() {
                     b->setScale(st, i, 0);
                 }
             }
-            releaseSeguro(e.montada);
-            e.montada = b->getMetadata(st);
+            e.montada = api::Ref(b->getMetadata(st));
             e.formas = formas;
             e.buffer.assign(e.montada->getMessageLength(st), 0);
         }
-        Firebird::IMessageMetadata* m = e.montada;
+        Firebird::IMessageMetadata* m = e.montada.get();
         for (unsigned i = 0; i < n; ++i) {
             const QVariant& v = mValores[static_cast<qsizetype>(i)];
             unsigned char* p = e.buffer.data() + m->getOffset(st, i);
@@ -274,14 +237,14 @@ void Comando::montaEntrada() {
                 break;
             case SQL_BLOB: {
                 ISC_QUAD id{};
-                Firebird::IBlob* blob = mTransacao.conexao().anexo()->createBlob(
-                    st, mTransacao.handle(), &id, 0, nullptr);
+                api::Ref blob(
+                    mTransacao.anexo()->createBlob(st, mTransacao.handle(), &id, 0, nullptr));
                 const QByteArray& dados = textos[i];
                 for (qsizetype pos = 0; pos < dados.size(); pos += 32768) {
                     const qsizetype parte = std::min<qsizetype>(32768, dados.size() - pos);
                     blob->putSegment(st, static_cast<unsigned>(parte), dados.constData() + pos);
                 }
-                blob->close(st);
+                blob.encerra(&Firebird::IBlob::close<api::Estado>, st);
                 escreve(p, id);
                 break;
             }
@@ -314,39 +277,38 @@ void Comando::montaEntrada() {
 }
 
 void Comando::executa() {
-    fechaCursor();
+    mCursor.solta();
     montaEntrada();
-    api::chama([&](Firebird::ThrowStatusWrapper* st) {
+    api::chama([&](api::Estado* st) {
         void* entrada = mEntrada->buffer.empty() ? nullptr : mEntrada->buffer.data();
         ++ContadorIdas().execucoes;
         if (mSelect) {
-            mCursor = mComando->openCursor(st, mTransacao.handle(), mEntrada->montada, entrada,
-                                           mSaida, 0);
+            mCursor = api::Ref(mComando->openCursor(
+                st, mTransacao.handle(), mEntrada->montada.get(), entrada, mSaida.get(), 0));
         } else {
-            mComando->execute(st, mTransacao.handle(), mEntrada->montada, entrada, mSaida,
-                              mBufferSaida.empty() ? nullptr : mBufferSaida.data());
+            mComando->execute(st, mTransacao.handle(), mEntrada->montada.get(), entrada,
+                              mSaida.get(), mBufferSaida.empty() ? nullptr : mBufferSaida.data());
         }
     });
 }
 
 bool Comando::proxima() {
-    if (mCursor == nullptr) {
+    if (!mCursor) {
         return false;
     }
-    const int r = api::chama(*mStatus, [&](Firebird::ThrowStatusWrapper* st) {
+    const int r = api::chama(*mStatus, [&](api::Estado* st) {
         ++ContadorIdas().buscas;
         return mCursor->fetchNext(st, mBufferSaida.data());
     });
     if (r != Firebird::IStatus::RESULT_OK) {
-        fechaCursor();
+        mCursor.solta();
         return false;
     }
     return true;
 }
 
 quint64 Comando::linhasAfetadas() const {
-    return api::chama(
-        [&](Firebird::ThrowStatusWrapper* st) { return mComando->getAffectedRecords(st); });
+    return api::chama([&](api::Estado* st) { return mComando->getAffectedRecords(st); });
 }
 
 qsizetype Comando::indiceColuna(const QString& nome) const {
@@ -424,9 +386,8 @@ QVariant Comando::valor(qsizetype i) const {
 }
 
 QByteArray Comando::leBlob(ISC_QUAD id) const {
-    return api::chama(*mStatus, [&](Firebird::ThrowStatusWrapper* st) {
-        Firebird::IBlob* blob =
-            mTransacao.conexao().anexo()->openBlob(st, mTransacao.handle(), &id, 0, nullptr);
+    return api::chama(*mStatus, [&](api::Estado* st) {
+        api::Ref blob(mTransacao.anexo()->openBlob(st, mTransacao.handle(), &id, 0, nullptr));
         QByteArray dados;
         char parte[32768];
         unsigned lidos = 0;
@@ -434,7 +395,7 @@ QByteArray Comando::leBlob(ISC_QUAD id) const {
                Firebird::IStatus::RESULT_NO_DATA) {
             dados.append(parte, lidos);
         }
-        blob->close(st);
+        blob.encerra(&Firebird::IBlob::close<api::Estado>, st);
         return dados;
     });
 }
@@ -443,10 +404,9 @@ void ExecutaTexto(Transacao& transacao, const QString& sql) {
     const QByteArray texto = sql.toUtf8();
     // The engine prepares and runs it in one call: one execution.
     ++ContadorIdas().execucoes;
-    api::chama([&](Firebird::ThrowStatusWrapper* st) {
-        transacao.conexao().anexo()->execute(st, transacao.handle(),
-                                             static_cast<unsigned>(texto.size()), texto.constData(),
-                                             3, nullptr, nullptr, nullptr, nullptr);
+    api::chama([&](api::Estado* st) {
+        transacao.anexo()->execute(st, transacao.handle(), static_cast<unsigned>(texto.size()),
+                                   texto.constData(), 3, nullptr, nullptr, nullptr, nullptr);
     });
 }
 

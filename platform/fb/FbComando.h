@@ -1,19 +1,14 @@
 #pragma once
 
 // A prepared statement with named parameters, run in a transaction; a select is read row by row.
+#include "platform/fb/FbObjeto.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <firebird/Interface.h>
 #include <memory>
 #include <vector>
-
-namespace Firebird {
-class IStatement;
-class IResultSet;
-class IMessageMetadata;
-} // namespace Firebird
 
 namespace fb {
 
@@ -66,12 +61,14 @@ private:
     };
     void montaEntrada();
     QByteArray leBlob(ISC_QUAD id) const;
-    void fechaCursor();
 
     Transacao& mTransacao;
-    Firebird::IStatement* mComando = nullptr;
-    Firebird::IResultSet* mCursor = nullptr;
-    Firebird::IMessageMetadata* mSaida = nullptr;
+    // The metadata come before the statement and its cursor, so that they go after them: the
+    // statement holds references of its own to its metadata.
+    std::unique_ptr<Entrada> mEntrada;
+    api::Ref<Firebird::IMessageMetadata> mSaida;
+    api::Ref<Firebird::IStatement> mComando;
+    api::Ref<Firebird::IResultSet> mCursor;
     std::vector<unsigned char> mBufferSaida;
     QList<Coluna> mColunas;
     std::vector<Posicao> mPosicoes;
@@ -79,7 +76,6 @@ private:
     QStringList mNomesPosicionais;
     QStringList mNomesDistintos;
     QList<QVariant> mValores;
-    std::unique_ptr<Entrada> mEntrada;
     bool mSelect = false;
 };
 

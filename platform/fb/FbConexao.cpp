@@ -9,9 +9,8 @@ namespace fb {
 
 namespace {
 
-Firebird::IXpbBuilder* montaDpb(Firebird::ThrowStatusWrapper* st, const ParametrosConexao& p) {
-    Firebird::IXpbBuilder* dpb =
-        api::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+api::Unico<Firebird::IXpbBuilder> montaDpb(api::Estado* st, const ParametrosConexao& p) {
+    auto dpb = api::unico(api::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0));
     dpb->insertString(st, isc_dpb_user_name, p.usuario.toUtf8().constData());
     dpb->insertString(st, isc_dpb_password, p.senha.toUtf8().constData());
     dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
@@ -30,8 +29,7 @@ Conexao::~Conexao() {
     try {
         fecha();
     } catch (const Erro&) {
-        mAnexo->release();
-        mAnexo = nullptr;
+        // The attachment could not be closed in order; its handle lets it go.
     }
 }
 
@@ -43,35 +41,29 @@ bool Conexao::ehLocal(const QString& banco) {
 }
 
 void Conexao::abre() {
-    if (mAnexo != nullptr) {
+    if (mAnexo) {
         return;
     }
-    mAnexo = api::chama([&](Firebird::ThrowStatusWrapper* st) {
-        Firebird::IXpbBuilder* dpb = montaDpb(st, mParametros);
-        struct Libera {
-            Firebird::IXpbBuilder* b;
-            ~Libera() { b->dispose(); }
-        } libera{dpb};
-        return api::provedor()->attachDatabase(st, mParametros.banco.toUtf8().constData(),
-                                               dpb->getBufferLength(st), dpb->getBuffer(st));
+    mAnexo = api::chama([&](api::Estado* st) {
+        const auto dpb = montaDpb(st, mParametros);
+        return api::Ref(api::provedor()->attachDatabase(st, mParametros.banco.toUtf8().constData(),
+                                                        dpb->getBufferLength(st),
+                                                        dpb->getBuffer(st)));
     });
 }
 
 void Conexao::fecha() {
-    for (Firebird::IAttachment* perdido : mPerdidos) {
-        perdido->release();
-    }
     mPerdidos.clear();
-    if (mAnexo == nullptr) {
+    if (!mAnexo) {
         return;
     }
-    api::chama([&](Firebird::ThrowStatusWrapper* st) { mAnexo->detach(st); });
-    mAnexo = nullptr;
+    api::chama(
+        [&](api::Estado* st) { mAnexo.encerra(&Firebird::IAttachment::detach<api::Estado>, st); });
 }
 
 void Conexao::reconecta() {
-    if (mAnexo != nullptr) {
-        mPerdidos.push_back(std::exchange(mAnexo, nullptr));
+    if (mAnexo) {
+        mPerdidos.push_back(std::move(mAnexo));
     }
     mPerdida = true;
     abre();
@@ -79,25 +71,26 @@ void Conexao::reconecta() {
 }
 
 Firebird::IAttachment* Conexao::anexo() const {
-    if (mAnexo == nullptr) {
+    if (!mAnexo) {
         throw Erro(QStringLiteral("Não há conexão com o banco de dados."));
     }
+    return mAnexo.get();
+}
+
+api::Ref<Firebird::IAttachment> Conexao::compartilhaAnexo() const {
+    anexo();
     return mAnexo;
 }
 
 void Conexao::criaBanco(const ParametrosConexao& parametros) {
-    api::chama([&](Firebird::ThrowStatusWrapper* st) {
-        Firebird::IXpbBuilder* dpb = montaDpb(st, parametros);
-        struct Libera {
-            Firebird::IXpbBuilder* b;
-            ~Libera() { b->dispose(); }
-        } libera{dpb};
+    api::chama([&](api::Estado* st) {
+        const auto dpb = montaDpb(st, parametros);
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
         dpb->insertString(st, isc_dpb_set_db_charset, "WIN1252");
-        Firebird::IAttachment* anexo =
-            api::provedor()->createDatabase(st, parametros.banco.toUtf8().constData(),
-                                            dpb->getBufferLength(st), dpb->getBuffer(st));
-        anexo->detach(st);
+        api::Ref anexo(api::provedor()->createDatabase(st, parametros.banco.toUtf8().constData(),
+                                                       dpb->getBufferLength(st),
+                                                       dpb->getBuffer(st)));
+        anexo.encerra(&Firebird::IAttachment::detach<api::Estado>, st);
     });
 }
 

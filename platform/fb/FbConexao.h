@@ -2,12 +2,10 @@
 
 // One attachment to a Firebird database: a local path opens the embedded engine, host:/path a
 // server.
+#include "platform/fb/FbObjeto.h"
+
 #include <QString>
 #include <vector>
-
-namespace Firebird {
-class IAttachment;
-}
 
 namespace fb {
 
@@ -28,7 +26,7 @@ public:
     void abre();
     // Closes the attachment; every statement and transaction of it must be gone.
     void fecha();
-    bool aberta() const { return mAnexo != nullptr; }
+    bool aberta() const { return static_cast<bool>(mAnexo); }
 
     // Sets a broken attachment aside without talking to the server and opens a new one. While
     // the server cannot be reached it throws and the connection stays lost.
@@ -37,6 +35,8 @@ public:
     bool perdida() const { return mPerdida; }
 
     Firebird::IAttachment* anexo() const;
+    // A reference of its own to the attachment, for a transaction that must outlive a reconnection.
+    api::Ref<Firebird::IAttachment> compartilhaAnexo() const;
     const ParametrosConexao& parametros() const { return mParametros; }
 
     // A name without a host part (no "host:" before the path) is a file for the embedded engine.
@@ -46,11 +46,11 @@ public:
 
 private:
     ParametrosConexao mParametros;
-    Firebird::IAttachment* mAnexo = nullptr;
+    api::Ref<Firebird::IAttachment> mAnexo;
     bool mPerdida = false;
     // Attachments lost with the server, let go when the connection closes: handles still open on
     // them (a read left unfinished) must go first, or they would point at freed objects.
-    std::vector<Firebird::IAttachment*> mPerdidos;
+    std::vector<api::Ref<Firebird::IAttachment>> mPerdidos;
 };
 
 } // namespace fb

@@ -4,19 +4,17 @@
 #include "platform/fb/FbConexao.h"
 
 #include <ibase.h>
+#include <utility>
 
 namespace fb {
 
 namespace {
 
-Firebird::ITransaction* inicia(Conexao& conexao, Transacao::Modo modo) {
-    return api::chama([&](Firebird::ThrowStatusWrapper* st) {
-        Firebird::IXpbBuilder* tpb =
-            api::util()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-        struct Libera {
-            Firebird::IXpbBuilder* b;
-            ~Libera() { b->dispose(); }
-        } libera{tpb};
+api::Ref<Firebird::ITransaction> inicia(Firebird::IAttachment* anexo, Transacao::Modo modo,
+                                        int esperaBloqueio) {
+    return api::chama([&](api::Estado* st) {
+        const auto tpb =
+            api::unico(api::util()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0));
         tpb->insertTag(st, modo == Transacao::Modo::Leitura ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(st, isc_tpb_read_committed);
         tpb->insertTag(st, isc_tpb_rec_version);
@@ -24,9 +22,9 @@ Firebird::ITransaction* inicia(Conexao& conexao, Transacao::Modo modo) {
             tpb->insertTag(st, isc_tpb_nowait);
         } else {
             tpb->insertTag(st, isc_tpb_wait);
-            tpb->insertInt(st, isc_tpb_lock_timeout, conexao.parametros().esperaBloqueio);
+            tpb->insertInt(st, isc_tpb_lock_timeout, esperaBloqueio);
         }
-        return conexao.anexo()->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
+        return api::Ref(anexo->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st)));
     });
 }
 
@@ -40,19 +38,22 @@ Transacao::Transacao(Conexao& conexao, Modo modo)
     if (conexao.perdida()) {
         conexao.reconecta();
     }
+    const int espera = conexao.parametros().esperaBloqueio;
     try {
-        mTransacao = inicia(conexao, modo);
+        mAnexo = conexao.compartilhaAnexo();
+        mTransacao = inicia(mAnexo.get(), modo, espera);
     } catch (const Erro& e) {
         if (!e.conexaoPerdida()) {
             throw;
         }
         conexao.reconecta();
-        mTransacao = inicia(conexao, modo);
+        mAnexo = conexao.compartilhaAnexo();
+        mTransacao = inicia(mAnexo.get(), modo, espera);
     }
 }
 
 Transacao::~Transacao() {
-    if (mTransacao == nullptr) {
+    if (!mTransacao) {
         return;
     }
     try {
@@ -63,27 +64,26 @@ Transacao::~Transacao() {
 }
 
 Firebird::ITransaction* Transacao::handle() const {
-    if (mTransacao == nullptr) {
+    if (!mTransacao) {
         throw Erro(QStringLiteral("A transação já foi encerrada."));
     }
-    return mTransacao;
+    return mTransacao.get();
 }
 
 void Transacao::commit() {
-    Firebird::ITransaction* t = handle();
-    api::chama([&](Firebird::ThrowStatusWrapper* st) { t->commit(st); });
-    mTransacao = nullptr;
+    handle();
+    api::chama([&](api::Estado* st) {
+        mTransacao.encerra(&Firebird::ITransaction::commit<api::Estado>, st);
+    });
 }
 
 void Transacao::rollback() {
-    Firebird::ITransaction* t = handle();
-    mTransacao = nullptr;
-    try {
-        api::chama([&](Firebird::ThrowStatusWrapper* st) { t->rollback(st); });
-    } catch (const Erro&) {
-        t->release();
-        throw;
-    }
+    handle();
+    // Ended whether or not the engine answers: a failed rollback lets the handle go.
+    api::Ref<Firebird::ITransaction> aberta = std::move(mTransacao);
+    api::chama([&](api::Estado* st) {
+        aberta.encerra(&Firebird::ITransaction::rollback<api::Estado>, st);
+    });
 }
 
 } // namespace fb

@@ -2,9 +2,7 @@
 
 // A read-committed, record-version transaction that waits on locks (or, asked so, refuses a locked
 // row at once); rolls back unless committed.
-namespace Firebird {
-class ITransaction;
-}
+#include "platform/fb/FbObjeto.h"
 
 namespace fb {
 
@@ -27,14 +25,17 @@ public:
 
     void commit();
     void rollback();
-    bool ativa() const { return mTransacao != nullptr; }
+    bool ativa() const { return static_cast<bool>(mTransacao); }
 
     Conexao& conexao() const { return mConexao; }
+    // The attachment the transaction was started on, kept while the transaction object lives.
+    Firebird::IAttachment* anexo() const { return mAnexo.get(); }
     Firebird::ITransaction* handle() const;
 
 private:
     Conexao& mConexao;
-    Firebird::ITransaction* mTransacao = nullptr;
+    api::Ref<Firebird::IAttachment> mAnexo;
+    api::Ref<Firebird::ITransaction> mTransacao;
 };
 
 } // namespace fb
