@@ -32,7 +32,7 @@ struct Dialogo {
 // starting text when none is given); for a file chooser answered OK, the file's path.
 struct Resposta {
     enum Botao { Ok, Sim, Nao, Cancelar };
-    Resposta(Botao b = Ok) // NOLINT(google-explicit-constructor): a button is an answer
+    Resposta(Botao b = Ok) // not explicit: a button alone is an answer (return Resposta::Sim)
         : botao(b) {}
     explicit Resposta(QString digitado)
         : botao(Ok)

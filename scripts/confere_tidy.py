@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Runs clang-tidy with the project's .clang-tidy over every C++ source of a build folder's
+compile_commands.json and fails on any finding.
+
+A file that passed once is not checked again while nothing that decides its result changed: the
+key of a pass is the clang-tidy version, the .clang-tidy, the file's compile command and the
+contents of the file and of every header it includes (the dependencies ninja recorded when it was
+last built). Passes are kept under ~/.cache/controle-mesas/tidy (or $CM_CACHE_TIDY); findings are
+never kept, so they show on every run.
+
+    confere_tidy.py [build folder] [-j jobs]
+"""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import pathlib
+import subprocess
+import sys
+
+RAIZ = pathlib.Path(__file__).resolve().parent.parent
+# Folders whose sources are checked: the program's layers and its tools. Generated sources in the
+# build folder are not, nor tests and benchmarks, which would double the time of a first run.
+PASTAS = ("app", "tables", "products", "session", "devices", "ui", "data", "lib", "platform",
+          "tools")
+
+
+def dependencias(build):
+    """Object file -> headers and sources it was built from, as ninja recorded them."""
+    saida = subprocess.run(["ninja", "-C", str(build), "-t", "deps"], capture_output=True,
+                           text=True, check=True).stdout
+    deps, atual = {}, None
+    for linha in saida.splitlines():
+        if not linha.strip():
+            atual = None
+        elif not linha.startswith(" "):
+            atual = deps.setdefault(linha.split(":")[0], [])
+        elif atual is not None:
+            atual.append(linha.strip())
+    return deps
+
+
+def chave(base, entrada, arquivos, build):
+    """The key of a pass, with the checkout's own path taken out so that clones share it."""
+    h = hashlib.sha256(base)
+    h.update(entrada["command"].replace(str(RAIZ), "@").encode())
+    for nome in sorted(arquivos):
+        caminho = pathlib.Path(nome if os.path.isabs(nome) else build / nome).resolve()
+        h.update(str(caminho).replace(str(RAIZ), "@").encode())
+        # System headers change only with their packages, which the tool version stands for.
+        if not str(caminho).startswith("/usr/"):
+            h.update(hashlib.sha256(caminho.read_bytes()).digest())
+    return h.hexdigest()
+
+
+def main():
+    args = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    args.add_argument("build", nargs="?", default=str(RAIZ / "build"))
+    args.add_argument("-j", type=int, default=os.cpu_count())
+    args = args.parse_args()
+    build = pathlib.Path(args.build).resolve()
+
+    cache = pathlib.Path(os.environ.get("CM_CACHE_TIDY",
+                                        pathlib.Path.home() / ".cache/controle-mesas/tidy"))
+    cache.mkdir(parents=True, exist_ok=True)
+    versao = subprocess.run(["clang-tidy", "--version"], capture_output=True, check=True).stdout
+    base = versao + (RAIZ / ".clang-tidy").read_bytes()
+
+    deps = dependencias(build)
+    entradas = []
+    for e in json.loads((build / "compile_commands.json").read_text()):
+        arquivo = pathlib.Path(e["file"]).resolve()
+        relativo = arquivo.relative_to(RAIZ) if arquivo.is_relative_to(RAIZ) else None
+        if relativo is None or relativo.parts[0] not in PASTAS:
+            continue
+        comando = e["command"].split()
+        objeto = comando[comando.index("-o") + 1] if "-o" in comando else ""
+        # Not built yet: no dependencies known, so its pass cannot be kept.
+        k = chave(base, e, deps[objeto], build) if objeto in deps else None
+        if k is None or not (cache / k).exists():
+            entradas.append((arquivo, k))
+
+    def confere(item):
+        arquivo, k = item
+        r = subprocess.run(["clang-tidy", "-p", str(build), "--quiet", str(arquivo)],
+                           capture_output=True, text=True)
+        if r.returncode == 0 and k is not None:
+            (cache / k).touch()
+        return arquivo, r
+
+    falhas = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
+        for feito in concurrent.futures.as_completed([pool.submit(confere, e) for e in entradas]):
+            arquivo, r = feito.result()
+            if r.returncode != 0:
+                falhas += 1
+                print(r.stdout, r.stderr, sep="", end="", flush=True)
+    print(f"clang-tidy: {len(entradas)} files checked, {falhas} with findings")
+    return 1 if falhas else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
