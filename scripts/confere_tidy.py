@@ -4,8 +4,8 @@ compile_commands.json and fails on any finding.
 
 A file that passed once is not checked again while nothing that decides its result changed: the
 key of a pass is the clang-tidy version, the .clang-tidy, the file's compile command and the
-contents of the file and of every header it includes (the dependencies ninja recorded when it was
-last built). Passes are kept under ~/.cache/controle-mesas/tidy (or $CM_CACHE_TIDY); findings are
+contents of the file and of every header it includes (as ninja recorded them when it last built
+the file, or as the compiler lists them for a file not built yet). Passes are kept under ~/.cache/controle-mesas/tidy (or $CM_CACHE_TIDY); findings are
 never kept, so they show on every run.
 
     confere_tidy.py [build folder] [-j jobs]
@@ -36,10 +36,27 @@ def dependencias(build):
         if not linha.strip():
             atual = None
         elif not linha.startswith(" "):
-            atual = deps.setdefault(linha.split(":")[0], [])
+            # A stale record lists what the object was built from before its source changed.
+            atual = deps.setdefault(linha.split(":")[0], []) if "(VALID)" in linha else None
         elif atual is not None:
             atual.append(linha.strip())
     return deps
+
+
+def dependencias_compilador(entrada):
+    """The files a source includes, asked of the compiler, for a file ninja has not built yet."""
+    comando, pular = [], False
+    for parte in entrada["command"].split():
+        if pular:
+            pular = False
+        elif parte in ("-o", "-MT", "-MF"):
+            pular = True
+        elif parte not in ("-c", "-MD"):
+            comando.append(parte)
+    r = subprocess.run(comando + ["-M"], cwd=entrada["directory"], capture_output=True, text=True)
+    if r.returncode != 0:
+        return None
+    return r.stdout.replace("\\\n", " ").split(":", 1)[1].split()
 
 
 def chave(base, entrada, arquivos, build):
@@ -72,32 +89,36 @@ def main():
     entradas = []
     for e in json.loads((build / "compile_commands.json").read_text()):
         arquivo = pathlib.Path(e["file"]).resolve()
-        relativo = arquivo.relative_to(RAIZ) if arquivo.is_relative_to(RAIZ) else None
-        if relativo is None or relativo.parts[0] not in PASTAS:
-            continue
-        comando = e["command"].split()
-        objeto = comando[comando.index("-o") + 1] if "-o" in comando else ""
-        # Not built yet: no dependencies known, so its pass cannot be kept.
-        k = chave(base, e, deps[objeto], build) if objeto in deps else None
-        if k is None or not (cache / k).exists():
-            entradas.append((arquivo, k))
+        if arquivo.is_relative_to(RAIZ) and arquivo.relative_to(RAIZ).parts[0] in PASTAS:
+            entradas.append(e)
 
-    def confere(item):
-        arquivo, k = item
-        r = subprocess.run(["clang-tidy", "-p", str(build), "--quiet", str(arquivo)],
+    def confere(entrada):
+        """None when a pass is kept for the file, else clang-tidy's answer."""
+        comando = entrada["command"].split()
+        objeto = comando[comando.index("-o") + 1] if "-o" in comando else ""
+        arquivos = deps.get(objeto) or dependencias_compilador(entrada)
+        # No dependencies known (a header is missing): checked, but its pass cannot be kept.
+        k = chave(base, entrada, arquivos, build) if arquivos else None
+        if k is not None and (cache / k).exists():
+            return None
+        r = subprocess.run(["clang-tidy", "-p", str(build), "--quiet", entrada["file"]],
                            capture_output=True, text=True)
         if r.returncode == 0 and k is not None:
             (cache / k).touch()
-        return arquivo, r
+        return r
 
-    falhas = 0
+    conferidos = falhas = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
         for feito in concurrent.futures.as_completed([pool.submit(confere, e) for e in entradas]):
-            arquivo, r = feito.result()
+            r = feito.result()
+            if r is None:
+                continue
+            conferidos += 1
             if r.returncode != 0:
                 falhas += 1
                 print(r.stdout, r.stderr, sep="", end="", flush=True)
-    print(f"clang-tidy: {len(entradas)} files checked, {falhas} with findings")
+    print(f"clang-tidy: {len(entradas)} files, {conferidos} checked (the rest passed unchanged), "
+          f"{falhas} with findings")
     return 1 if falhas else 0
 
 
