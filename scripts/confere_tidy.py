@@ -8,7 +8,7 @@ contents of the file and of every header it includes (as ninja recorded them whe
 the file, or as the compiler lists them for a file not built yet). Passes are kept under ~/.cache/controle-mesas/tidy (or $CM_CACHE_TIDY); findings are
 never kept, so they show on every run.
 
-    confere_tidy.py [build folder] [-j jobs]
+    confere_tidy.py [build folder] [-j jobs] [--somente file ...]
 """
 
 import argparse
@@ -76,6 +76,8 @@ def main():
     args = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     args.add_argument("build", nargs="?", default=str(RAIZ / "build"))
     args.add_argument("-j", type=int, default=os.cpu_count())
+    args.add_argument("--somente", nargs="+", default=[], metavar="arquivo",
+                      help="check only these sources (the ones just changed)")
     args = args.parse_args()
     build = pathlib.Path(args.build).resolve()
 
@@ -85,12 +87,14 @@ def main():
     versao = subprocess.run(["clang-tidy", "--version"], capture_output=True, check=True).stdout
     base = versao + (RAIZ / ".clang-tidy").read_bytes()
 
+    somente = {pathlib.Path(a).resolve() for a in args.somente}
     deps = dependencias(build)
     entradas = []
     for e in json.loads((build / "compile_commands.json").read_text()):
         arquivo = pathlib.Path(e["file"]).resolve()
         if arquivo.is_relative_to(RAIZ) and arquivo.relative_to(RAIZ).parts[0] in PASTAS:
-            entradas.append(e)
+            if not somente or arquivo in somente:
+                entradas.append(e)
 
     def confere(entrada):
         """None when a pass is kept for the file, else clang-tidy's answer."""
