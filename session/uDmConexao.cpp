@@ -1,5 +1,6 @@
 #include "session/uDmConexao.h"
 
+#include "data/uDigestoProdutos.h"
 #include "lib/uAjustes.h"
 #include "lib/uCriaBanco.h"
 #include "lib/uLibrary.h"
@@ -50,6 +51,9 @@ void ofereceCriarBanco(const fb::ParametrosConexao& parametros) {
                                "exemplo)?\n\nSem eles o banco é criado vazio, para ser "
                                "configurado com os dados da empresa."));
     CriaBanco(parametros, demo);
+    if (demo) {
+        GravaDigestoProdutos(parametros);
+    }
 }
 
 } // namespace

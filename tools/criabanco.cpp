@@ -1,5 +1,6 @@
 // Creates a database from the project's schema, with or without the demo data, on a local file
 // (embedded engine) or on a server (host:/path); optionally with the official NCM list.
+#include "data/uDigestoProdutos.h"
 #include "data/uTabelaNCM.h"
 #include "lib/uCriaBanco.h"
 #include "lib/uPastas.h"
@@ -64,6 +65,10 @@ int main(int argc, char* argv[]) {
     try {
         PreparaPastaCompartilhada(banco);
         CriaBanco(p, parser.isSet(demo), parser.value(schema));
+        // The demo products carry the digest the program stores when it saves a product.
+        if (parser.isSet(demo)) {
+            GravaDigestoProdutos(p);
+        }
         if (!codigosNcm.isEmpty()) {
             fb::Conexao conexao(p);
             conexao.abre();
