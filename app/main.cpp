@@ -95,7 +95,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("controle-mesas"));
     QApplication::setApplicationDisplayName(QStringLiteral("Controle de Mesas"));
-    DefineExibidorMensagens(Dialogos::MostraMensagem);
+    DefineExibidorMensagens(Dialogos::MostraErro);
     if (!PreparaPastaPrograma()) {
         return 1;
     }

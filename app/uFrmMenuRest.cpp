@@ -7,6 +7,7 @@
 #include "lib/uRede.h"
 #include "lib/uRelogio.h"
 #include "lib/uSessao.h"
+#include "platform/fb/FbErro.h"
 #include "session/uFrmLoginUsuario.h"
 #include "tables/uFrmCadMesas.h"
 #include "tables/uFrmMovMesas.h"
@@ -125,8 +126,9 @@ void TFrmMenuRest::FormShow() {
 void TFrmMenuRest::Timer1Timer() {
     Timer1->stop();
     const bool continua = Dialogos::Executa([this] {
-        if (!DmClientes->Dados_Usuarios()) {
-            DmClientes->Adciona_UsuarioPadrao();
+        if (!DmClientes->Dados_Usuarios() && !criaUsuarioPadrao()) {
+            encerraAplicacao();
+            return;
         }
         gIDEmpresa = 1;
         if (!DmTrevalo->Dados_Empresa()) {
@@ -153,6 +155,20 @@ void TFrmMenuRest::Timer1Timer() {
     if (!continua) {
         encerraAplicacao();
     }
+}
+
+bool TFrmMenuRest::criaUsuarioPadrao() {
+    try {
+        DmClientes->Adciona_UsuarioPadrao();
+        return true;
+    } catch (const fb::Erro& e) {
+        Dialogos::MostraErro(
+            QStringLiteral("Não foi possível criar o usuário ADMIN, e sem nenhum usuário ninguém "
+                           "consegue entrar no sistema. Verifique se o usuário do config.ini pode "
+                           "gravar no banco de dados e abra o programa de novo.\n\nMotivo: ") +
+            e.mensagem());
+    }
+    return false;
 }
 
 void TFrmMenuRest::CadastrarMesas1Click() {

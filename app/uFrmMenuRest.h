@@ -14,6 +14,8 @@ public:
 
     // The timer's single tick: the default user, the company check, the login, the session.
     void Timer1Timer();
+    // "Sair": ends the program; the termination signals end it the same way.
+    void Sair1Click();
 
     QTimer* Timer1;
     QLabel* ImgLogo;
@@ -26,7 +28,8 @@ private:
     void FormShow();
     void CadastrarMesas1Click();
     void MovimentaodemESAS1Click();
-    void Sair1Click();
+    // The default user of an empty users table; a failure is shown with its reason.
+    bool criaUsuarioPadrao();
     void encerraAplicacao();
 };
 

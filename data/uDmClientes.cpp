@@ -2,7 +2,6 @@
 
 #include "lib/uAjustes.h"
 #include "lib/uCriptografia.h"
-#include "platform/fb/FbErro.h"
 
 using dataset::ClientDataSet;
 
@@ -47,17 +46,13 @@ bool TDmClientes::Dados_Usuarios(const QString& fUsuario) {
                                  {{QStringLiteral("pUsuario"), fUsuario}});
 }
 
-bool TDmClientes::Adciona_UsuarioPadrao() {
-    try {
-        CdsUsuarios.acrescenta();
-        CdsUsuarios.define(QStringLiteral("USUARIO"), QStringLiteral("ADMIN"));
-        CdsUsuarios.define(QStringLiteral("SENHA"), AjustesSistema().senhaPadraoUsuario);
-        CdsUsuarios.define(QStringLiteral("ATIVO"), QStringLiteral("T"));
-        CdsUsuarios.define(QStringLiteral("ID_PERFIL"), 0);
-    } catch (const fb::Erro&) {
-        return false;
-    }
-    return GravaAlteracoes(CdsUsuarios);
+void TDmClientes::Adciona_UsuarioPadrao() {
+    CdsUsuarios.acrescenta();
+    CdsUsuarios.define(QStringLiteral("USUARIO"), QStringLiteral("ADMIN"));
+    CdsUsuarios.define(QStringLiteral("SENHA"), AjustesSistema().senhaPadraoUsuario);
+    CdsUsuarios.define(QStringLiteral("ATIVO"), QStringLiteral("T"));
+    CdsUsuarios.define(QStringLiteral("ID_PERFIL"), 0);
+    GravaAlteracoesOuLanca({&CdsUsuarios});
 }
 
 void TDmClientes::CdsUsuariosNewRecord(ClientDataSet& DataSet) {

@@ -18,8 +18,9 @@ public:
     bool Dados_Usuarios();
     // The users whose upper-cased name equals fUsuario (pass it in upper case).
     bool Dados_Usuarios(const QString& fUsuario);
-    // Appends and saves the user "ADMIN" with the default password; false on any error.
-    bool Adciona_UsuarioPadrao();
+    // Appends and saves the user "ADMIN" with the default password; throws the database's error,
+    // for the caller to say that no one can log in.
+    void Adciona_UsuarioPadrao();
     // Every state (federative unit), by its abbreviation.
     bool Dados_UF();
 

@@ -81,29 +81,40 @@ QString TextoErroBanco(const fb::Erro& erro) {
             return texto;
         }
     }
-    return erro.mensagem();
+    // The engine's own words, for support, after what the user needs to know; a text of the
+    // program's own (no error code, no SQLSTATE) is shown as it is.
+    if (erro.codigo() == 0 && erro.sqlState().isEmpty()) {
+        return erro.mensagem();
+    }
+    return QStringLiteral("O banco de dados não concluiu a operação. Tente novamente; se o erro "
+                          "continuar, chame o suporte e informe a mensagem abaixo.\n\n") +
+           erro.mensagem();
+}
+
+void GravaAlteracoesOuLanca(std::initializer_list<dataset::ClientDataSet*> views) {
+    for (dataset::ClientDataSet* v : views) {
+        if (v->ativo()) {
+            v->posta();
+        }
+    }
+    ExecutaComRetentativa([views](fb::Transacao& t) {
+        for (const dataset::ClientDataSet* v : views) {
+            if (v->ativo() && v->temAlteracoes()) {
+                v->aplicaAlteracoes(t);
+            }
+        }
+        t.commit();
+    });
+    for (dataset::ClientDataSet* v : views) {
+        if (v->ativo()) {
+            v->confirmaAlteracoes();
+        }
+    }
 }
 
 bool GravaAlteracoes(std::initializer_list<dataset::ClientDataSet*> views) {
     try {
-        for (dataset::ClientDataSet* v : views) {
-            if (v->ativo()) {
-                v->posta();
-            }
-        }
-        ExecutaComRetentativa([views](fb::Transacao& t) {
-            for (const dataset::ClientDataSet* v : views) {
-                if (v->ativo() && v->temAlteracoes()) {
-                    v->aplicaAlteracoes(t);
-                }
-            }
-            t.commit();
-        });
-        for (dataset::ClientDataSet* v : views) {
-            if (v->ativo()) {
-                v->confirmaAlteracoes();
-            }
-        }
+        GravaAlteracoesOuLanca(views);
         return true;
     } catch (const fb::Erro& e) {
         ExibeMensagemErro(TextoErroBanco(e));

@@ -52,13 +52,16 @@ int GeraID(const QString& tabela);
 // database refuses rolls everything back, leaves every log as it was and shows the database's
 // message. Update conflicts are tried again before they are shown. Answers whether it saved.
 bool GravaAlteracoes(std::initializer_list<dataset::ClientDataSet*> views);
+// The same, throwing the error instead of showing it, for a caller that says what failed.
+void GravaAlteracoesOuLanca(std::initializer_list<dataset::ClientDataSet*> views);
 inline bool GravaAlteracoes(dataset::ClientDataSet& view) {
     return GravaAlteracoes({&view});
 }
 
 // The text shown to the user for a database error: lock conflicts, a lost connection and values
 // the columns cannot hold (characters outside the code page, text too long, number out of range)
-// in plain words, anything else in the database's own words.
+// in plain words; any other error of the engine after a sentence saying what to do, followed by
+// the engine's own words; a text of the program's own as it is.
 QString TextoErroBanco(const fb::Erro& erro);
 
 // Digest of the view's current record (its edit buffer while editing), fields in view order.

@@ -24,8 +24,9 @@ QString bancoPadrao(const QString& arquivo) {
     return QDir::toNativeSeparators(CaminhoPrograma(QStringLiteral("Dados/") + arquivo));
 }
 
-// A database file is used by one engine at a time: a second program opening it directly, or a
-// server already serving it, locks this one out. Say so before the engine's own words.
+// What went wrong and what to do, before the engine's own words. A database file is used by one
+// engine at a time: a second program opening it directly, or a server already serving it, locks
+// this one out.
 QString textoErro(const fb::Erro& erro, const QString& banco) {
     if (fb::Conexao::ehLocal(banco) && erro.arquivoEmUso()) {
         return QStringLiteral("O banco de dados %1 já está aberto por outro programa nesta "
@@ -34,7 +35,10 @@ QString textoErro(const fb::Erro& erro, const QString& banco) {
                               "estações.\n%2")
             .arg(banco, erro.mensagem());
     }
-    return erro.mensagem();
+    return QStringLiteral("Não foi possível abrir o banco de dados %1. Verifique no config.ini o "
+                          "caminho (PATH), o usuário e a senha, e se o banco ou o servidor está "
+                          "disponível; depois abra o programa de novo.\n\n%2")
+        .arg(banco, erro.mensagem());
 }
 
 // A first start finds no database at a local path: a new one may be made there, with the demo

@@ -385,8 +385,12 @@ void TFrmMovMesas::BitBtn2Click() {
     const QString motivo = ImprimeBruto(gImpressoraCupom, DadosImpressaoConta(textoConta()),
                                         QStringLiteral("Conta da mesa ") + gMesaSelecionada);
     if (!motivo.isEmpty()) {
-        Dialogos::MostraErro(QStringLiteral("A impressora \"%1\" não aceitou a conta: %2")
-                                 .arg(gImpressoraCupom.trimmed(), motivo));
+        Dialogos::MostraErro(
+            QStringLiteral("A conta não foi impressa: a impressora \"%1\" não aceitou o trabalho. "
+                           "Verifique se ela está ligada, com papel e liberada no sistema de "
+                           "impressão, e imprima de novo; a conta continua na tela.\n\n"
+                           "Resposta da impressora: %2")
+                .arg(gImpressoraCupom.trimmed(), motivo));
     }
 }
 

@@ -499,7 +499,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     DefinePastaPrograma(pasta.path());
-    DefineExibidorMensagens(Dialogos::MostraMensagem);
+    DefineExibidorMensagens(Dialogos::MostraErro);
     respondeDialogos();
     try {
         capturaTudo(parser.value(banco), destino);

@@ -13,33 +13,18 @@ namespace Dialogos {
 
 namespace {
 
-// The captions of the standard boxes.
-struct Vocabulario {
-    QString aviso;
-    QString informacao;
-    QString erro;
-    QString confirmacao;
-    QString sim;
-    QString nao;
-};
-
-const Vocabulario kPadrao{
-    QStringLiteral("Warning"), QStringLiteral("Information"), QStringLiteral("Error"),
-    QStringLiteral("Confirm"), QStringLiteral("Yes"),         QStringLiteral("No"),
-};
-
-const Vocabulario kTraduzido{
-    QStringLiteral("Informação"), QStringLiteral("Informação"), QStringLiteral("Erro"),
-    QStringLiteral("Confirme"),   QStringLiteral("Sim"),        QStringLiteral("Não"),
-};
-
+// The captions of the standard boxes, in Portuguese from the first box of a run on.
+const QString kAviso = QStringLiteral("Informação");
+const QString kInformacao = QStringLiteral("Informação");
+const QString kErro = QStringLiteral("Erro");
+const QString kConfirmacao = QStringLiteral("Confirme");
+const QString kSim = QStringLiteral("Sim");
+const QString kNao = QStringLiteral("Não");
 const QString kOk = QStringLiteral("OK");
-const QString kCancelar = QStringLiteral("Cancel");
+const QString kCancelar = QStringLiteral("Cancelar");
 
-Vocabulario& vocabulario() {
-    static Vocabulario v = kPadrao;
-    return v;
-}
+// The title of the plain boxes: the program's name.
+const QString kTituloPrograma = QStringLiteral("Controle de Mesas");
 
 Respondedor& respondedor() {
     static Respondedor r;
@@ -114,8 +99,7 @@ void mostraOk(Tipo tipo, const QString& titulo, const QString& texto) {
 }
 
 bool perguntaSimNao(Tipo tipo, const QString& titulo, const QString& texto) {
-    return Mostra({tipo, titulo, texto, {vocabulario().sim, vocabulario().nao}}).botao ==
-           Resposta::Sim;
+    return Mostra({tipo, titulo, texto, {kSim, kNao}}).botao == Resposta::Sim;
 }
 
 } // namespace
@@ -138,24 +122,20 @@ Resposta Mostra(const Dialogo& dialogo) {
     }
 }
 
-void RestauraVocabulario() {
-    vocabulario() = kPadrao;
-}
-
 void MostraMensagem(const QString& texto) {
-    mostraOk(Tipo::Mensagem, QApplication::applicationDisplayName(), texto);
+    mostraOk(Tipo::Mensagem, kTituloPrograma, texto);
 }
 
 void MostraAviso(const QString& texto) {
-    mostraOk(Tipo::Aviso, vocabulario().aviso, texto);
+    mostraOk(Tipo::Aviso, kAviso, texto);
 }
 
 void MostraInformacao(const QString& texto) {
-    mostraOk(Tipo::Informacao, vocabulario().informacao, texto);
+    mostraOk(Tipo::Informacao, kInformacao, texto);
 }
 
 void MostraErro(const QString& texto) {
-    mostraOk(Tipo::Erro, vocabulario().erro, texto);
+    mostraOk(Tipo::Erro, kErro, texto);
 }
 
 bool Pergunta(const QString& titulo, const QString& texto) {
@@ -163,7 +143,7 @@ bool Pergunta(const QString& titulo, const QString& texto) {
 }
 
 bool Confirma(const QString& texto) {
-    return perguntaSimNao(Tipo::Confirmacao, vocabulario().confirmacao, texto);
+    return perguntaSimNao(Tipo::Confirmacao, kConfirmacao, texto);
 }
 
 std::optional<QString> InputBox(const QString& titulo, const QString& rotulo,
@@ -197,11 +177,6 @@ bool Executa(const std::function<void()>& acao) {
 
 } // namespace Dialogos
 
-void TraduzDialogos() {
-    Dialogos::vocabulario() = Dialogos::kTraduzido;
-}
-
 bool ConfirmaMensagem(const QString& texto) {
-    TraduzDialogos();
     return Dialogos::Pergunta(QStringLiteral("Confirmação"), texto);
 }

@@ -10,7 +10,7 @@
 namespace Dialogos {
 
 enum class Tipo {
-    Mensagem,    // no icon, titled with the program's name
+    Mensagem,    // no icon, titled "Controle de Mesas"
     Aviso,       // warning icon
     Informacao,  // information icon
     Erro,        // error icon
@@ -50,9 +50,6 @@ void DefineRespondedor(Respondedor respondedor);
 // Shows the box (or hands it to the responder) and waits for the answer.
 Resposta Mostra(const Dialogo& dialogo);
 
-// Back to the platform's captions, as at the start of a run.
-void RestauraVocabulario();
-
 // A plain box with an OK button and no icon.
 void MostraMensagem(const QString& texto);
 // Boxes with an OK button and a warning, information or error icon.
@@ -78,9 +75,5 @@ bool Executa(const std::function<void()>& acao);
 
 } // namespace Dialogos
 
-// From here on the boxes read "Sim", "Não", "Informação", "Erro" and "Confirme". Running it
-// again changes nothing.
-void TraduzDialogos();
-
-// Installs the vocabulary and asks the question under "Confirmação"; true for Yes.
+// Asks the question under "Confirmação"; true for Yes.
 bool ConfirmaMensagem(const QString& texto);

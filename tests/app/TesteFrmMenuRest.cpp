@@ -87,6 +87,42 @@ TEST_F(MenuRest, UsuarioPadraoSoNumaTabelaDeUsuariosVazia) {
     }
 }
 
+// Without the default user no one can log in: the reason is shown in an error box and the
+// program ends, instead of a login that blames every password.
+TEST_F(MenuRest, UsuarioPadraoQueNaoPodeSerCriadoMostraOMotivoEEncerra) {
+    criaEmpresa(1, "RESTAURANTE");
+    const QString inicio = QStringLiteral("Não foi possível criar o usuário ADMIN");
+    const struct {
+        const char* nome;
+        const char* estraga;
+        const char* conserta;
+        const char* motivo; // what the database says, kept after our sentence
+    } casos[]{
+        {"no generator", "drop sequence usuarios_id", "create sequence usuarios_id", "USUARIOS_ID"},
+        {"a trigger refuses the row",
+         "create trigger tg_sem_usuarios for usuarios before insert as begin "
+         "exception e_sem_usuarios; end",
+         "drop trigger tg_sem_usuarios", "cadastro de usuarios bloqueado"},
+    };
+    ExecutaComando("create exception e_sem_usuarios 'cadastro de usuarios bloqueado'");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecutaComando(c.estraga);
+        roteiro.limpa();
+        const Execucao e = roda([](TFrmLoginUsuario& login) { login.reject(); });
+        EXPECT_EQ(e.fim, Execucao::Encerrou);
+        EXPECT_FALSE(e.loginMostrado);
+        ASSERT_EQ(roteiro.mostrados().size(), 1) << roteiro.textos().join('\n').toStdString();
+        const Dialogos::Dialogo& d = roteiro.mostrados().front();
+        EXPECT_EQ(d.tipo, Tipo::Erro);
+        EXPECT_EQ(d.titulo, "Erro");
+        EXPECT_TRUE(d.texto.startsWith(inicio)) << d.texto.toStdString();
+        EXPECT_TRUE(d.texto.contains(c.motivo)) << d.texto.toStdString();
+        EXPECT_EQ(ConsultaValor("select count(*) from usuarios").toInt(), 0);
+        ExecutaComando(c.conserta);
+    }
+}
+
 TEST_F(MenuRest, EmpresaEUsuarioDoLoginNaBarraDeStatus) {
     criaEmpresa(12, "RESTAURANTE PRIMEIRO");
     criaEmpresa(7, "BAR SEGUNDO");

@@ -22,7 +22,7 @@ constexpr int kPrazo = 10000;             // ms a run may take
 void ProgramaTeste::SetUp() {
     ASSERT_TRUE(pasta.isValid());
     DefinePastaPrograma(pasta.path());
-    DefineExibidorMensagens(Dialogos::MostraMensagem);
+    DefineExibidorMensagens(Dialogos::MostraErro);
     DmAcBr = &acbr;
     DmTrevalo = &trevalo;
     trevalo.DataModuleCreate();

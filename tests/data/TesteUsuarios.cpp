@@ -118,7 +118,8 @@ TEST_F(Usuarios, UsuarioPadraoEhAdminComASenhaPadraoEmbaralhada) {
     EXPECT_FALSE(clientes.Dados_Usuarios());
     const int proximoID =
         ConsultaValor("select gen_id(usuarios_id, 0) from rdb$database").toInt() + 1;
-    ASSERT_TRUE(clientes.Adciona_UsuarioPadrao()) << mensagens.join('\n').toStdString();
+    ASSERT_NO_THROW(clientes.Adciona_UsuarioPadrao());
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 
     const QString senhaPadrao = AjustesSistema().senhaPadraoUsuario;
     EXPECT_EQ(senhaPadrao.size(), 3);
@@ -134,10 +135,17 @@ TEST_F(Usuarios, UsuarioPadraoEhAdminComASenhaPadraoEmbaralhada) {
     EXPECT_EQ(clientes.CdsUsuarios.texto("SENHA"), embaralha(senhaPadrao));
 }
 
-TEST_F(Usuarios, UsuarioPadraoSemGeradorFalhaSemDeixarNadaPendente) {
+TEST_F(Usuarios, UsuarioPadraoSemGeradorLancaOMotivoSemDeixarNadaPendente) {
     clientes.Dados_Usuarios();
     ExecutaComando("drop sequence usuarios_id");
-    EXPECT_FALSE(clientes.Adciona_UsuarioPadrao());
+    try {
+        clientes.Adciona_UsuarioPadrao();
+        ADD_FAILURE() << "created without its generator";
+    } catch (const fb::Erro& e) {
+        EXPECT_TRUE(e.mensagem().contains("USUARIOS_ID")) << e.mensagem().toStdString();
+    }
+    EXPECT_TRUE(mensagens.isEmpty())
+        << "the caller says it: " << mensagens.join('\n').toStdString();
     EXPECT_EQ(clientes.CdsUsuarios.estado(), ClientDataSet::Estado::Navegacao);
     EXPECT_FALSE(clientes.CdsUsuarios.temAlteracoes());
     EXPECT_EQ(ConsultaValor("select count(*) from usuarios").toInt(), 0);

@@ -87,26 +87,30 @@ TEST_F(ImpressaoCups, FilaInexistenteDizQueNaoEncontrou) {
     EXPECT_TRUE(sFila->capturado(1, 1000).isEmpty());
 }
 
+// The spooler's own words (in English: "Paused") come after a sentence in Portuguese that says
+// what happened and what to do.
 TEST_F(ImpressaoCups, FilaQueRecusaOuParadaDizOMotivoDoSpoolerEGuardaAConta) {
     const struct {
         const char* nome;
-        const char* recusa; // with -r and the reason
+        const char* recusa;
+        QStringList motivoDado; // -r and the reason given to the spooler, if any
         const char* volta;
         QString motivo; // what the message must hold after its beginning
     } casos[]{
-        {"rejecting jobs", "cupsreject", "cupsaccept", kFila},
-        {"stopped (disabled)", "cupsdisable", "cupsenable", "tampa aberta"},
+        {"rejecting jobs", "cupsreject", {"-r", "tampa aberta"}, "cupsaccept", kFila},
+        {"stopped (disabled)", "cupsdisable", {"-r", "tampa aberta"}, "cupsenable", "tampa aberta"},
+        {"stopped without a reason", "cupsdisable", {}, "cupsenable", "Paused"},
     };
     produto(7, "CAFE");
     itemConta(mesaAberta("12"), 7, 1, 5, 5);
-    const QString inicio = "A impressora \"" + kFila + "\" não aceitou a conta: ";
+    const QString inicio = recusaImpressora(kFila);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         QFile::remove(sFila->captura());
         roteiro.limpa();
         TFrmMovMesas& j = abreComConta(kFila);
         const QString texto = j.Memo1->toPlainText();
-        fila(c.recusa, {QStringLiteral("-r"), QStringLiteral("tampa aberta")});
+        fila(c.recusa, c.motivoDado);
         QTest::mouseClick(j.BitBtn2, Qt::LeftButton);
         fila(c.volta);
         ASSERT_EQ(roteiro.mostrados().size(), 1);

@@ -57,8 +57,11 @@ TEST_F(DmConexao, PrimeiraExecucaoCriaConfigEAvisaQueOBancoNaoExiste) {
     EXPECT_EQ(mostrados[0],
               "O banco de dados " + dados +
                   "/DADOS.GDB não existe.\n\nDeseja criar um banco de dados novo agora?");
-    EXPECT_TRUE(mostrados[1].startsWith("Erro: ")) << mostrados[1].toStdString();
-    EXPECT_TRUE(mostrados[1].contains("DADOS.GDB")) << mostrados[1].toStdString();
+    const QString inicio = "Erro: Não foi possível abrir o banco de dados " + dados +
+                           "/DADOS.GDB. Verifique no config.ini o caminho (PATH)";
+    EXPECT_TRUE(mostrados[1].startsWith(inicio)) << mostrados[1].toStdString();
+    EXPECT_TRUE(mostrados[1].contains("\n\nI/O error"))
+        << "the engine's words after ours: " << mostrados[1].toStdString();
     EXPECT_FALSE(QFile::exists(pasta.filePath("Dados/DADOS.GDB")));
     EXPECT_EQ(gConexao, nullptr);
 }

@@ -32,7 +32,7 @@ constexpr int kSegundaEmpresa = 7;
 class Login : public ::testing::Test {
 protected:
     void SetUp() override {
-        DefineExibidorMensagens(Dialogos::MostraMensagem);
+        DefineExibidorMensagens(Dialogos::MostraErro);
         DmTrevalo = &trevalo;
         DmClientes = &clientes;
         criaEmpresa(kPrimeiraEmpresa, "RESTAURANTE PRIMEIRO");

@@ -34,6 +34,16 @@ inline QString total(const QString& valor) {
     return CRLF + "VALOR TOTAL DO PEDIDO  -> R$ " + valor;
 }
 
+// What a printer that refused the bill is said to have done, and what to do, before the words
+// of the print system.
+inline QString recusaImpressora(const QString& impressora) {
+    return QStringLiteral("A conta não foi impressa: a impressora \"%1\" não aceitou o trabalho. "
+                          "Verifique se ela está ligada, com papel e liberada no sistema de "
+                          "impressão, e imprima de novo; a conta continua na tela.\n\n"
+                          "Resposta da impressora: ")
+        .arg(impressora);
+}
+
 } // namespace conta
 
 class AmbienteConta : public AmbienteQuadro {

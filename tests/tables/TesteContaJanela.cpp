@@ -109,9 +109,7 @@ TEST_F(ContaJanela, ImpressoraAusenteOuQueRecusaAvisaEGuardaOTexto) {
         {"a device file that does not exist", pasta.filePath("nao/existe"), Tipo::Aviso,
          kNaoEncontrada},
         {"a port where no printer listens", QStringLiteral("127.0.0.1:%1").arg(portaSemNinguem),
-         Tipo::Erro,
-         QStringLiteral("A impressora \"127.0.0.1:%1\" não aceitou a conta: ")
-             .arg(portaSemNinguem)},
+         Tipo::Erro, recusaImpressora(QStringLiteral("127.0.0.1:%1").arg(portaSemNinguem))},
     };
     produto(7, "CAFE");
     itemConta(mesaAberta("12"), 7, 1, 5, 5);

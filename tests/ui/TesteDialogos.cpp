@@ -1,6 +1,6 @@
 #include "tests/ui/uRoteiroDialogos.h"
 
-#include <QApplication>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -25,64 +25,47 @@ TEST(Dialogos, ConfirmaMensagemPerguntaSobConfirmacaoComSimENao) {
     }
 }
 
-// Each kind of box as it reads before the first confirmation of a run and after it.
-TEST(Dialogos, VocabularioPassaAoPortuguesNaPrimeiraConfirmacao) {
+// Each kind of box as it reads from the first box of a run on, before any confirmation.
+TEST(Dialogos, VocabularioEmPortuguesDesdeAPrimeiraCaixa) {
     struct Caso {
         const char* nome;
         std::function<void()> mostra;
         Tipo tipo;
-        QString tituloAntes;
-        QString tituloDepois;
-        QStringList botoesAntes;
-        QStringList botoesDepois;
+        QString titulo;
+        QStringList botoes;
     };
     const QStringList ok{QStringLiteral("OK")};
+    const QStringList simNao{QStringLiteral("Sim"), QStringLiteral("Não")};
     const QString texto = QStringLiteral("texto");
     const Caso casos[] = {
-        {"aviso", [&] { Dialogos::MostraAviso(texto); }, Tipo::Aviso, "Warning",
-         QStringLiteral("Informação"), ok, ok},
-        {"informação", [&] { Dialogos::MostraInformacao(texto); }, Tipo::Informacao, "Information",
-         QStringLiteral("Informação"), ok, ok},
-        {"erro", [&] { Dialogos::MostraErro(texto); }, Tipo::Erro, "Error", "Erro", ok, ok},
-        {"confirmação",
-         [&] { Dialogos::Confirma(texto); },
-         Tipo::Confirmacao,
-         "Confirm",
-         "Confirme",
-         {"Yes", "No"},
-         {"Sim", QStringLiteral("Não")}},
-        {"pergunta com título",
-         [&] { Dialogos::Pergunta("Erro", texto); },
-         Tipo::Pergunta,
-         "Erro",
-         "Erro",
-         {"Yes", "No"},
-         {"Sim", QStringLiteral("Não")}},
+        {"aviso", [&] { Dialogos::MostraAviso(texto); }, Tipo::Aviso, QStringLiteral("Informação"),
+         ok},
+        {"informação", [&] { Dialogos::MostraInformacao(texto); }, Tipo::Informacao,
+         QStringLiteral("Informação"), ok},
+        {"erro", [&] { Dialogos::MostraErro(texto); }, Tipo::Erro, "Erro", ok},
+        {"confirmação", [&] { Dialogos::Confirma(texto); }, Tipo::Confirmacao, "Confirme", simNao},
+        {"pergunta com título", [&] { Dialogos::Pergunta("Erro", texto); }, Tipo::Pergunta, "Erro",
+         simNao},
         {"mensagem simples", [&] { Dialogos::MostraMensagem(texto); }, Tipo::Mensagem,
-         QApplication::applicationDisplayName(), QApplication::applicationDisplayName(), ok, ok},
+         "Controle de Mesas", ok},
+        {"caixa de entrada",
+         [&] { Dialogos::InputBox("Peso", texto); },
+         Tipo::Entrada,
+         "Peso",
+         {"OK", "Cancelar"}},
     };
-    RoteiroDialogos roteiro;
-    const auto confere = [&](const Caso& c, const QString& titulo, const QStringList& botoes) {
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        roteiro.limpa();
-        if (c.tipo == Tipo::Confirmacao || c.tipo == Tipo::Pergunta) {
-            roteiro.responde(Resposta::Nao);
+        RoteiroDialogos roteiro;
+        if (c.tipo == Tipo::Confirmacao || c.tipo == Tipo::Pergunta || c.tipo == Tipo::Entrada) {
+            roteiro.responde(Resposta::Cancelar);
         }
         c.mostra();
         ASSERT_EQ(roteiro.mostrados().size(), 1);
         EXPECT_EQ(roteiro.mostrados()[0].tipo, c.tipo);
-        EXPECT_EQ(roteiro.mostrados()[0].titulo, titulo);
+        EXPECT_EQ(roteiro.mostrados()[0].titulo, c.titulo);
         EXPECT_EQ(roteiro.mostrados()[0].texto, texto);
-        EXPECT_EQ(roteiro.mostrados()[0].botoes, botoes);
-    };
-    for (const Caso& c : casos) {
-        confere(c, c.tituloAntes, c.botoesAntes);
-    }
-    roteiro.responde(Resposta::Sim);
-    ConfirmaMensagem(QStringLiteral("Confirma?"));
-    TraduzDialogos(); // a second time changes nothing
-    for (const Caso& c : casos) {
-        confere(c, c.tituloDepois, c.botoesDepois);
+        EXPECT_EQ(roteiro.mostrados()[0].botoes, c.botoes);
     }
 }
 

@@ -68,7 +68,7 @@ const QString kAvisoEdicao = QStringLiteral("É necessário confirmar ou cancela
 class FrmCadPadrao : public ::testing::Test {
 protected:
     void SetUp() override {
-        DefineExibidorMensagens(Dialogos::MostraMensagem);
+        DefineExibidorMensagens(Dialogos::MostraErro);
         v.cds.abre();
         janela.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));

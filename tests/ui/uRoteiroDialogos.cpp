@@ -7,7 +7,6 @@ using Dialogos::Resposta;
 using Dialogos::Tipo;
 
 RoteiroDialogos::RoteiroDialogos() {
-    Dialogos::RestauraVocabulario();
     Dialogos::DefineRespondedor([this](const Dialogo& d) -> Resposta {
         mMostrados.append(d);
         const bool pede = d.tipo == Tipo::Pergunta || d.tipo == Tipo::Confirmacao ||
@@ -25,7 +24,6 @@ RoteiroDialogos::RoteiroDialogos() {
 
 RoteiroDialogos::~RoteiroDialogos() {
     Dialogos::DefineRespondedor(nullptr);
-    Dialogos::RestauraVocabulario();
     EXPECT_TRUE(mRespostas.isEmpty()) << mRespostas.size() << " scripted answers left unused";
 }
 

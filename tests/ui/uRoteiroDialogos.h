@@ -9,7 +9,7 @@
 
 class RoteiroDialogos {
 public:
-    // Installs itself as the responder, with the platform's captions back in force.
+    // Installs itself as the responder.
     RoteiroDialogos();
     ~RoteiroDialogos();
 

@@ -93,7 +93,7 @@ EstacaoSimulada::EstacaoSimulada(const QString& marca, quint64 semente)
         return resposta(d.tipo);
     });
     // As in the program: the data layer's messages go to a plain box.
-    DefineExibidorMensagens(Dialogos::MostraMensagem);
+    DefineExibidorMensagens(Dialogos::MostraErro);
     // The board as it opens.
     Dialogos::Executa([this] {
         mTrevalo.Dados_Mesa();
