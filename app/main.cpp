@@ -1,5 +1,6 @@
 // Program entry: creates the modules and windows in their start-up order and runs the message
 // loop.
+#include "app/uEncerramentoPorSinal.h"
 #include "app/uFrmMenuRest.h"
 #include "app/uPreparaPasta.h"
 #include "data/uDmAuxiliar.h"
@@ -93,8 +94,8 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // No display name: the window system would append it to every window's title.
     QApplication::setApplicationName(QStringLiteral("controle-mesas"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Controle de Mesas"));
     DefineExibidorMensagens(Dialogos::MostraErro);
     if (!PreparaPastaPrograma()) {
         return 1;
@@ -112,6 +113,7 @@ int main(int argc, char* argv[]) {
     const auto posto = cria(DmPosto);
     TFrmMenuRest menu;
     FrmMenuRest = &menu;
+    const EncerramentoPorSinal sinais([&menu] { menu.Sair1Click(); });
     const auto clientes = cria(DmClientes);
     const auto produtos = cria(DmProdutos);
     const auto sped = cria(DmSPED);

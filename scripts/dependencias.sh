@@ -9,6 +9,7 @@ pacotes=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     libcups2-dev cups cups-daemon cups-client
     googletest libgtest-dev libbenchmark-dev
+    xvfb x11-utils xdotool
     "$@"
 )
 
