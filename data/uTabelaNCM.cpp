@@ -19,9 +19,10 @@
 
 namespace {
 
-constexpr qsizetype kTamanhoDescricao = 2048;        // NCM.DESCRICAO
-constexpr qint64 kLimiteDownload = 64 * 1024 * 1024; // the published list is a few megabytes
-constexpr int kEsperaDownload = 120000;              // milliseconds without data
+constexpr qsizetype kTamanhoDescricao = 2048; // NCM.DESCRICAO
+constexpr qint64 kMegabyte = qint64{1024} * 1024;
+constexpr qint64 kLimiteDownload = 64 * kMegabyte; // the published list is a few megabytes
+constexpr int kEsperaDownload = 120000;            // milliseconds without data
 
 [[noreturn]] void recusa(const QString& motivo) {
     throw std::runtime_error(motivo.toStdString());
@@ -131,7 +132,7 @@ QByteArray BaixaListaNCM(const QString& endereco) {
     if (grandeDemais) {
         recusa(QStringLiteral("o arquivo de %1 passa de %2 MB e não é a tabela NCM.")
                    .arg(endereco)
-                   .arg(kLimiteDownload / (1024 * 1024)));
+                   .arg(kLimiteDownload / kMegabyte));
     }
     if (resposta->error() != QNetworkReply::NoError) {
         recusa(QStringLiteral("não foi possível baixar a tabela de %1. Verifique a conexão com a "
