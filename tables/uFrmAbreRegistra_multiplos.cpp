@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
+#include <cmath>
 
 using dataset::DefCampo;
 using dataset::TipoCampo;
@@ -61,19 +63,18 @@ TFrmAbreRegistra_multiplos::TFrmAbreRegistra_multiplos(QWidget* parent)
     LblPeso = rotulo(this, QStringLiteral("Insira a  o peso por GRAMAS"), {16, 62, 300, 16});
     LblGramas = rotulo(this, QStringLiteral("GRAMAS"), {320, 62, 80, 16});
     rotulo(this, QStringLiteral("Produtos selecionados:...."), {16, 84, 300, 16});
-    int x = 16;
-    for (const auto& [titulo, largura] : {std::pair{QStringLiteral("Código"), 60},
-                                          {QStringLiteral("Descrição"), 170},
-                                          {QStringLiteral("Qtd"), 60},
-                                          {QStringLiteral("Pr.Unit"), 100},
-                                          {QStringLiteral("Vl.Total"), 100}}) {
-        rotulo(this, titulo, {x, 104, largura, 16});
-        x += largura;
+    for (const QString& titulo :
+         {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Qtd"),
+          QStringLiteral("Pr.Unit"), QStringLiteral("Vl.Total")}) {
+        mTitulos.append(rotulo(this, titulo, {16, 104, 0, 16}));
     }
     ProdutosSelecionados = new QPlainTextEdit(this);
     ProdutosSelecionados->setObjectName(QStringLiteral("ProdutosSelecionados"));
     ProdutosSelecionados->setGeometry(16, 122, 505, 220);
     ProdutosSelecionados->setEnabled(false);
+    // A line longer than the list scrolls instead of breaking under the wrong headings.
+    ProdutosSelecionados->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ajustaColunas();
 
     Frame = new TFrameConfirmaCancela(this);
     Frame->move(width() - Frame->width() - 16, height() - Frame->height() - 12);
@@ -158,7 +159,41 @@ void TFrmAbreRegistra_multiplos::BtnIncluirClick() {
         aTotal += item.precoTotal;
         ProdutosSelecionados->setPlainText(ProdutosSelecionados->toPlainText() +
                                            LinhaProdutoSelecionado(item));
+        ajustaColunas();
     }
+}
+
+void TFrmAbreRegistra_multiplos::ajustaColunas() {
+    const QFontMetricsF medida(ProdutosSelecionados->font());
+    QList<qreal> larguras;
+    for (const QLabel* titulo : std::as_const(mTitulos)) {
+        larguras.append(medida.horizontalAdvance(titulo->text()));
+    }
+    const QStringList linhas = ProdutosSelecionados->toPlainText().split(QLatin1Char('\n'));
+    for (const QString& linha : linhas) {
+        const QStringList celulas = linha.split(QLatin1Char('\t'));
+        for (qsizetype c = 0; c < celulas.size() && c < larguras.size(); ++c) {
+            larguras[c] = std::max(larguras[c], medida.horizontalAdvance(celulas[c]));
+        }
+    }
+    const qreal espaco = 2 * medida.horizontalAdvance(QLatin1Char(' '));
+    // Where the text of a line starts, in the window.
+    const qreal inicio = ProdutosSelecionados->x() + ProdutosSelecionados->contentsRect().x() +
+                         ProdutosSelecionados->document()->documentMargin();
+    QList<QTextOption::Tab> paradas;
+    qreal x = 0;
+    for (qsizetype c = 0; c < mTitulos.size(); ++c) {
+        if (c > 0) {
+            paradas.append(QTextOption::Tab(x, QTextOption::LeftTab));
+        }
+        const qreal largura = std::ceil(larguras[c] + espaco);
+        mTitulos[c]->setGeometry(static_cast<int>(std::floor(inicio + x)), mTitulos[c]->y(),
+                                 static_cast<int>(largura), mTitulos[c]->height());
+        x += largura;
+    }
+    QTextOption opcao = ProdutosSelecionados->document()->defaultTextOption();
+    opcao.setTabs(paradas);
+    ProdutosSelecionados->document()->setDefaultTextOption(opcao);
 }
 
 void TFrmAbreRegistra_multiplos::BtnConfirmarClick() {

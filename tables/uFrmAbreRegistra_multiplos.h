@@ -51,4 +51,9 @@ private:
     bool perguntaPeso();
     void BtnConfirmarClick();
     void BtnCancelarClick();
+    // Sets each column of the list as wide as its heading and its widest value, with a gap
+    // before the next, and puts each heading over its column.
+    void ajustaColunas();
+
+    QList<QLabel*> mTitulos;
 };

@@ -14,12 +14,16 @@
 #include "ui/dados/uDbLookupCombo.h"
 #include "ui/uFrameConfirmaCancela.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 #include <memory>
 
@@ -276,6 +280,76 @@ TEST_F(RegistroJanela, CompostoDuasInclusoesSomamComQuantidadeUmEDescricaoDe20) 
                   .toString(),
               "SANDUICHE ESPECIAL D|BACON");
     EXPECT_EQ(contar("select count(*) from mesas_itens where quant <> 1"), 0);
+}
+
+// The list of products added lines up under its headings: each heading shows whole, and each
+// value starts under its heading and ends before the next one, inside the list.
+TEST_F(RegistroJanela, CompostoListaAlinhadaSobOsTitulos) {
+    mesa("8", "MESA OITO");
+    const QList<int> ids = {produtoAVenda("SANDUICHE ESPECIAL DA CASA", 12345.67),
+                            produtoAVenda("COMBO MAMMA MIA GRANDE", 99999.99),
+                            produtoAVenda("QUEIJO", 1.5, "S"), produtoAVenda("PAO", 0.1)};
+    abre();
+    roteiro.responde(Resposta::Sim);     // composite
+    roteiro.responde(Resposta("12345")); // weight of the cheese
+    const QStringList titulos = {"Código", "Descrição", "Qtd", "Pr.Unit", "Vl.Total"};
+    // Checked apart, so that a failed check still closes the window.
+    const auto confereColunas = [&](TFrmAbreRegistra_multiplos& j) {
+        QPlainTextEdit* lista = j.ProdutosSelecionados;
+        QWidget* area = lista->viewport();
+        // Window coordinates of the headings' left edges, and of the list's visible right edge.
+        QList<int> bordas;
+        for (const QString& titulo : titulos) {
+            SCOPED_TRACE(titulo.toStdString());
+            QLabel* rotulo = nullptr;
+            for (QLabel* r : j.findChildren<QLabel*>()) {
+                if (r->text() == titulo) {
+                    rotulo = r;
+                }
+            }
+            ASSERT_NE(rotulo, nullptr);
+            EXPECT_LE(rotulo->sizeHint().width(), rotulo->width());
+            if (!bordas.isEmpty()) {
+                EXPECT_LE(bordas.last(), rotulo->x());
+            }
+            bordas.append(rotulo->x());
+            EXPECT_LE(rotulo->geometry().right(), area->mapTo(&j, area->rect().topRight()).x());
+        }
+        bordas.append(area->mapTo(&j, area->rect().topRight()).x());
+        int linhas = 0;
+        for (QTextBlock bloco = lista->document()->begin(); bloco.isValid(); bloco = bloco.next()) {
+            if (bloco.text().isEmpty()) {
+                continue;
+            }
+            ++linhas;
+            SCOPED_TRACE(bloco.text().toStdString());
+            lista->document()->documentLayout()->blockBoundingRect(bloco);
+            ASSERT_EQ(bloco.layout()->lineCount(), 1);
+            const QTextLine linha = bloco.layout()->lineAt(0);
+            const auto xJanela = [&](int posicao) {
+                return area->mapTo(&j, QPoint()).x() + bloco.layout()->position().x() +
+                       linha.cursorToX(posicao);
+            };
+            const QStringList celulas = bloco.text().split('\t');
+            ASSERT_EQ(celulas.size(), titulos.size());
+            int inicio = 0;
+            for (int c = 0; c < celulas.size(); ++c) {
+                SCOPED_TRACE(titulos[c].toStdString());
+                EXPECT_LE(bordas[c], xJanela(inicio)) << celulas[c].toStdString();
+                EXPECT_LE(xJanela(inicio + celulas[c].size()), bordas[c + 1])
+                    << celulas[c].toStdString();
+                inicio += celulas[c].size() + 1;
+            }
+        }
+        EXPECT_EQ(linhas, ids.size());
+    };
+    quandoAbrir<TFrmAbreRegistra_multiplos>([&](TFrmAbreRegistra_multiplos& j) {
+        multiploEscolhe(ids);
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        confereColunas(j);
+        QTest::mouseClick(j.Frame->BtnCancelar, Qt::LeftButton);
+    });
+    janela->ActAbreMesa->trigger();
 }
 
 TEST_F(RegistroJanela, PesoNoCompostoPerguntaDeNovoOuDesiste) {
