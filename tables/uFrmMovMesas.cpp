@@ -126,6 +126,34 @@ void TFrmMovMesas::criaMesasAbertas() {
         StatusBar1->addWidget(texto);
         StatusBar1Panels << texto;
     }
+    criaPaginas();
+}
+
+void TFrmMovMesas::criaPaginas() {
+    // Over the right end of the first status panel, which shows only the selected table.
+    PnPaginas = painel(GroupBox1, QStringLiteral("PnPaginas"),
+                       {StatusBar1->x() + 950 - 240, StatusBar1->y(), 230, StatusBar1->height()});
+    const auto seta = [this](const QString& nome, const QString& texto, int x, int passo) {
+        auto* b = new QPushButton(texto, PnPaginas);
+        b->setObjectName(nome);
+        b->setGeometry(x, 0, 30, PnPaginas->height());
+        connect(b, &QPushButton::clicked, this, [this, passo] { mudaPagina(passo); });
+        return b;
+    };
+    BtnPaginaAnterior = seta(QStringLiteral("BtnPaginaAnterior"), QStringLiteral("◀"), 0, -1);
+    LblPagina = new QLabel(PnPaginas);
+    LblPagina->setObjectName(QStringLiteral("LblPagina"));
+    LblPagina->setAlignment(Qt::AlignCenter);
+    LblPagina->setGeometry(30, 0, 170, PnPaginas->height());
+    BtnProximaPagina = seta(QStringLiteral("BtnProximaPagina"), QStringLiteral("▶"), 200, 1);
+    PnPaginas->hide();
+}
+
+void TFrmMovMesas::mudaPagina(int passo) {
+    Dialogos::Executa([this, passo] {
+        retomaQuadro();
+        mQuadro.MostraPagina(mQuadro.paginas().pagina() + passo);
+    });
 }
 
 void TFrmMovMesas::criaItensDaMesa() {
@@ -307,6 +335,12 @@ void TFrmMovMesas::mostraQuadro() {
     for (int p = 0; p < 2; ++p) {
         StatusBar1Panels[p]->setText(mQuadro.painel(p));
     }
+    const PaginasMesas& paginas = mQuadro.paginas();
+    LblPagina->setText(
+        QStringLiteral("Página %1 de %2").arg(paginas.pagina() + 1).arg(paginas.quantidade()));
+    BtnPaginaAnterior->setEnabled(paginas.pagina() > 0);
+    BtnProximaPagina->setEnabled(paginas.pagina() + 1 < paginas.quantidade());
+    PnPaginas->setVisible(paginas.quantidade() > 1);
 }
 
 void TFrmMovMesas::ligaPainelConta() {
@@ -428,6 +462,12 @@ bool TFrmMovMesas::FormKeyDown(QKeyEvent* evento) {
             return true;
         }
         return false;
+    }
+    const bool pagina = evento->key() == Qt::Key_PageUp || evento->key() == Qt::Key_PageDown;
+    if (pagina && (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        mQuadro.paginas().quantidade() > 1 && focusWidget() != DBGrid2 && focusWidget() != Memo1) {
+        mudaPagina(evento->key() == Qt::Key_PageUp ? -1 : 1);
+        return true;
     }
     // Enter presses the button that has the focus.
     if (auto* botao = qobject_cast<QPushButton*>(focusWidget()); enter && botao != nullptr) {

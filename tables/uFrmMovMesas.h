@@ -1,7 +1,7 @@
 #pragma once
 
-// The board of open tables: 42 table buttons, the items of the selected table, the bill pane
-// and the table-service actions.
+// The board of open tables: 42 table buttons (in pages when more tables are open), the items of
+// the selected table, the bill pane and the table-service actions.
 #include "tables/uQuadroMesas.h"
 #include "ui/uFrmPadrao.h"
 
@@ -52,6 +52,12 @@ public:
     QList<QPushButton*> Mesas;
     QStatusBar* StatusBar1;
     QList<QLabel*> StatusBar1Panels; // 950 and 50 pixels wide
+    // The pages of the open accounts, at the right of the first status panel; shown only while
+    // they do not fit on the buttons. PageUp and PageDown turn them too.
+    QFrame* PnPaginas;
+    QPushButton* BtnPaginaAnterior;
+    QLabel* LblPagina;
+    QPushButton* BtnProximaPagina;
 
     // --- " Itens da Mesa "
     QGroupBox* GroupBox2;
@@ -84,13 +90,17 @@ public:
 protected:
     void FormShow() override;
     // ComboMesasKeyPress: Esc and Enter in the transfer chooser. Elsewhere Enter presses the
-    // focused button, and every other key goes to its control: Enter is not Tab on the board, so
-    // it breaks a line in the bill text and leaves the check boxes alone.
+    // focused button, PageUp and PageDown turn the board's pages (but scroll the items grid and
+    // the bill text when they have the focus), and every other key goes to its control: Enter is
+    // not Tab on the board, so it breaks a line in the bill text and leaves the check boxes alone.
     bool FormKeyDown(QKeyEvent* evento) override;
 
 private:
     void FormCreate();
     void criaMesasAbertas();
+    void criaPaginas();
+    // Shows the page that many pages after (before, when negative) the one shown.
+    void mudaPagina(int passo);
     void criaItensDaMesa();
     void criaMenuItens();
     void criaBarraAcoes();

@@ -19,17 +19,6 @@ TQuadroMesas::TQuadroMesas(QObject* parent)
 void TQuadroMesas::PreencheMesas() {
     dataset::ClientDataSet& contas = DmTrevalo->CdsMesasAbertas;
     const qsizetype n = contas.quantidade();
-    // The numbers are read row by row without moving the cursor: no account's items are loaded
-    // on the way.
-    const qsizetype cNumero = n > 0 ? contas.indiceCampo(QStringLiteral("NUMERO_MESA")) : -1;
-    for (qsizetype b = 0; b < kBotoes; ++b) {
-        Botao& botao = mBotoes[b];
-        if (b < n) {
-            botao = {contas.valor(b, cNumero).toString(), kCorAberta};
-        } else {
-            botao = {kFechada, kCorFechada};
-        }
-    }
     // The items view follows the current account (CdsMesasAbertasAfterScroll): the table pressed
     // last when it is still open, otherwise the first, with no table selected.
     if (n == 0) {
@@ -41,9 +30,32 @@ void TQuadroMesas::PreencheMesas() {
     } else {
         limpaSelecao();
         contas.primeiro();
-        mPaineis[0] = kSelecionada + mBotoes[0].caption;
+        mPaineis[0] = kSelecionada + contas.texto(QStringLiteral("NUMERO_MESA"));
     }
+    mPaginas.defineContas(n);
+    mPaginas.mostraConta(contas.registroAtual());
+    preencheBotoes();
     emit alterado();
+}
+
+void TQuadroMesas::MostraPagina(int pagina) {
+    mPaginas.defineContas(DmTrevalo->CdsMesasAbertas.quantidade());
+    mPaginas.mostraPagina(pagina);
+    preencheBotoes();
+    emit alterado();
+}
+
+void TQuadroMesas::preencheBotoes() {
+    const dataset::ClientDataSet& contas = DmTrevalo->CdsMesasAbertas;
+    // The numbers are read row by row without moving the cursor: no account's items are loaded
+    // on the way.
+    const qsizetype cNumero =
+        mPaginas.contas() > 0 ? contas.indiceCampo(QStringLiteral("NUMERO_MESA")) : -1;
+    for (int b = 0; b < kBotoes; ++b) {
+        const qsizetype registro = mPaginas.contaDoBotao(b);
+        mBotoes[b] = registro >= 0 ? Botao{contas.valor(registro, cNumero).toString(), kCorAberta}
+                                   : Botao{kFechada, kCorFechada};
+    }
 }
 
 void TQuadroMesas::SelecionaMesa(const QString& caption) {

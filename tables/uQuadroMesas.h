@@ -1,7 +1,10 @@
 #pragma once
 
-// The board's logic over the open accounts of DmTrevalo: fills the 42 table buttons, selects a
-// table by the number on its button and refreshes totals and statuses; the board shows its state.
+// The board's logic over the open accounts of DmTrevalo: fills the 42 table buttons, a page of
+// accounts at a time, selects a table by the number on its button and refreshes totals and
+// statuses; the board shows its state.
+#include "tables/uPaginasMesas.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -31,15 +34,19 @@ public:
     // the items view, the status bar and gMesaSelecionada name.
     int sIDMesa = 0;
 
-    // Mesa1 to Mesa42 are botoes()[0] to botoes()[41].
+    // Mesa1 to Mesa42 are botoes()[0] to botoes()[41], showing the accounts of the page shown.
     const std::array<Botao, kBotoes>& botoes() const { return mBotoes; }
+    // The pages of the open accounts as last laid out: one while they fit on the buttons.
+    const PaginasMesas& paginas() const { return mPaginas; }
     // The status bar's two panels (0 and 1).
     const QString& painel(int i) const { return mPaineis.at(i); }
 
     // The buttons from the open accounts as last read. The selected account stays current when
     // it is still among them; otherwise the selection is cleared and the first account becomes
-    // current.
+    // current. The page shown is the current account's.
     void PreencheMesas();
+    // Shows another page of the open accounts as last read; the selection stays as it is.
+    void MostraPagina(int pagina);
     // Selects the open account carrying the number on a button, or says why not and keeps the
     // selection.
     void SelecionaMesa(const QString& caption);
@@ -55,7 +62,10 @@ signals:
 private:
     void defineSelecao(int idConta, const QString& numero);
     void limpaSelecao();
+    // The buttons from the accounts of the page shown.
+    void preencheBotoes();
 
     std::array<Botao, kBotoes> mBotoes{};
+    PaginasMesas mPaginas{kBotoes};
     std::array<QString, 2> mPaineis{};
 };
