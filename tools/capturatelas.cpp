@@ -214,6 +214,38 @@ QPixmap quadroConta() {
     return quadro.grab();
 }
 
+// A full night in a large house: 60 tables open, more than the board's 42 buttons; the second
+// page shown, table 50 of it chosen. Taken last: it registers and opens the tables it needs.
+QPixmap quadroPaginas() {
+    abreMesasDemonstracao();
+    ExecutaComando(
+        QStringLiteral("insert into mesas (id, numero_mesa, descricao) with recursive n (i) as "
+                       "(select 21 from rdb$database union all select i + 1 from n where i < 60) "
+                       "select gen_id(MESAS_ID, 1), i, 'MESA ' || i || ' - VARANDA' from n"));
+    ExecutaComando(QStringLiteral(
+        "insert into mesas_abertas (id, id_mesa, data, hora, valor, status, numero_mesa) "
+        "select gen_id(MESAS_ABERTAS_ID, 1), m.id, current_date, current_time, 0, 0, "
+        "m.numero_mesa from mesas m where not exists "
+        "(select 1 from mesas_abertas a where a.id_mesa = m.id and a.status = 0) order by m.id"));
+    ExecutaComando(QStringLiteral(
+        "insert into mesas_itens (id, id_mesa, id_produto, quant, preco_unit, preco_total, "
+        "cancelado, descricao) select gen_id(MESAS_ITENS_ID, 1), a.id, p.id, 1, p.preco_venda, "
+        "p.preco_venda, 'N', p.descricao from mesas_abertas a join produtos p on "
+        "mod(p.id + a.id_mesa, 9) = 0 where a.status = 0 and p.tipoprod = 0 "
+        "and p.a_granel = 'N' and p.item_a_compor = 'N' "
+        "and not exists (select 1 from mesas_itens i where i.id_mesa = a.id)"));
+    TFrmMovMesas quadro;
+    quadro.show();
+    QApplication::processEvents();
+    quadro.BtnProximaPagina->click();
+    quadro.SelecionaMesa(QStringLiteral("50"));
+    QApplication::processEvents();
+    if (gMesaSelecionada != QStringLiteral("50")) {
+        falha(QStringLiteral("a mesa 50 não foi escolhida na segunda página"));
+    }
+    return quadro.grab();
+}
+
 // The code of the registered table carrying a number.
 int idMesa(const QString& numero) {
     return ConsultaValor(QStringLiteral("select id from mesas where numero_mesa = :pNumero"),
@@ -422,6 +454,7 @@ const Tela kTelas[]{
     {"produto-cores", produtoCores},
     {"produto-tamanhos", produtoTamanhos},
     {"estoque-lojas", estoqueLojas},
+    {"quadro-mesas-paginas", quadroPaginas},
 };
 
 // Creates the modules in the program's start-up order and saves every screenshot.
