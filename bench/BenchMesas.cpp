@@ -133,7 +133,7 @@ public:
 
     BancoTeste banco; // first: the data module's views are built on its connection
     TDmTrevalo trevalo;
-    TQuadroMesas quadro;
+    TQuadroMesas quadro{trevalo};
 
 private:
     int mContas;

@@ -1,7 +1,6 @@
 #include "data/uDmTrevalo.h"
 
 #include "data/uDefinicaoCampos.h"
-#include "data/uSessaoEmpresa.h"
 #include "lib/uPastas.h"
 #include "platform/fb/FbErro.h"
 #include "platform/ini/uArquivoIni.h"
@@ -37,14 +36,20 @@ QString nomeAplicacao() {
 
 } // namespace
 
-TDmTrevalo::TDmTrevalo() {
+TDmTrevalo::TDmTrevalo(fb::Conexao* pConexao, TSessao& pSessao)
+    : sConexao(pConexao)
+    , sSessao(pSessao) {
     ligaVisoesEmpresa();
     ligaVisoesMesas();
     ligaVisoesProdutos();
 }
 
+fb::Conexao& TDmTrevalo::conexao() const {
+    return sConexao != nullptr ? *sConexao : ConexaoSessao();
+}
+
 void TDmTrevalo::DataModuleCreate() {
-    gImpressoraCupom = leImpressoraCupom();
+    sSessao.ImpressoraCupom = leImpressoraCupom();
     TabelaEncerrantes.criaDataSet();
     TabelaBicos.criaDataSet();
     PAFECF.LeArquivoINI();
@@ -60,5 +65,5 @@ void TDmTrevalo::DataModuleCreate() {
     Dados_DocECF(0);
     PAFECF.sCdsDadosTecnico = &CdsDadosTecnicos;
     Dados_DadosTecnicos();
-    gNomeApp = nomeAplicacao();
+    sSessao.NomeApp = nomeAplicacao();
 }

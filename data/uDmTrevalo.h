@@ -7,6 +7,7 @@
 #include "data/uCamposProdutos.h"
 #include "data/uFuncoesPAFECF.h"
 #include "lib/uLibrary.h"
+#include "lib/uSessao.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Query.h"
 
@@ -18,8 +19,10 @@
 
 class TDmTrevalo {
 public:
-    // Builds the views on gConexao and sets their handlers; reads nothing.
-    TDmTrevalo();
+    // Builds the views on the connection and sets their handlers; reads nothing. The windows'
+    // module runs on the program's connection and session; a module of its own for another
+    // connection (an agent, a service) takes that connection and a session of its own.
+    explicit TDmTrevalo(fb::Conexao* pConexao = gConexao, TSessao& pSessao = gSessao);
     TDmTrevalo(const TDmTrevalo&) = delete;
     TDmTrevalo& operator=(const TDmTrevalo&) = delete;
 
@@ -61,35 +64,43 @@ public:
     static QString DspDadosTecnicosGetTableName() { return QStringLiteral("DADOS_TECNICOS"); }
     static QString DspControleDocGetTableName() { return QStringLiteral("CONTROLEDOCECF"); }
 
+    // The connection of the module's views and routines, and the session whose values it reads
+    // and sets (the company's configuration, the company of new rows).
+    fb::Conexao* const sConexao;
+    TSessao& sSessao;
+    // The module's connection; the program's when the module was built without one (thrown as
+    // an fb::Erro when there is none either).
+    fb::Conexao& conexao() const;
+
     // --- views of the company, configuration, terminal and fiscal tables
-    dataset::Query QryEmpresa{{QStringLiteral("select * from empresa")}, gConexao};
+    dataset::Query QryEmpresa{{QStringLiteral("select * from empresa")}, sConexao};
     dataset::Provider DspEmpresa{QryEmpresa};
     dataset::ClientDataSet CdsEmpresa{DspEmpresa, CamposEmpresa()};
 
     dataset::Query QryConfig{
         {QStringLiteral("select * from config"), QStringLiteral("where config.id_empresa = :pID")},
-        gConexao};
+        sConexao};
     dataset::Provider DspConfig{QryConfig};
     dataset::ClientDataSet CdsConfig{DspConfig, CamposConfig()};
 
     dataset::Query QryContador{
         {QStringLiteral("select * from contador"), QStringLiteral("where contador.id = :pID")},
-        gConexao};
+        sConexao};
     dataset::Provider DspContador{QryContador};
     dataset::ClientDataSet CdsContador{DspContador, CamposContador()};
 
     dataset::Query QryPDV{{QStringLiteral("select * from dados_pdv"),
                            QStringLiteral("where dados_pdv.caixa = :pCaixa")},
-                          gConexao};
+                          sConexao};
     dataset::Provider DspPDV{QryPDV};
     dataset::ClientDataSet CdsPDV{DspPDV, CamposPDV()};
     dataset::ClientDataSet CdsPDVaux{DspPDV, CamposPDV()};
 
-    dataset::Query QryConfigECF{{QStringLiteral("select * from config_pdv")}, gConexao};
+    dataset::Query QryConfigECF{{QStringLiteral("select * from config_pdv")}, sConexao};
     dataset::Provider DspConfigECF{QryConfigECF};
     dataset::ClientDataSet CdsConfigECF{DspConfigECF, CamposConfigECF()};
 
-    dataset::Query QryDadosTecnicos{{QStringLiteral("select * from dados_tecnicos")}, gConexao};
+    dataset::Query QryDadosTecnicos{{QStringLiteral("select * from dados_tecnicos")}, sConexao};
     dataset::Provider DspDadosTecnicos{QryDadosTecnicos};
     dataset::ClientDataSet CdsDadosTecnicos{DspDadosTecnicos, CamposDadosTecnicos()};
 
@@ -97,12 +108,12 @@ public:
         {QStringLiteral("select * from controledocecf"),
          QStringLiteral("where controledocecf.data between :pDatai and :pDataf"),
          QStringLiteral("and controledocecf.caixa = :pCaixa")},
-        gConexao};
+        sConexao};
     dataset::Provider DspControleDoc{QryControleDoc};
     dataset::ClientDataSet CdsControleDoc{DspControleDoc, CamposControleDoc()};
 
     // A general-purpose view that windows rewrite; its fields come from each statement.
-    dataset::Query QryConsulta{{}, gConexao};
+    dataset::Query QryConsulta{{}, sConexao};
     dataset::Provider DspConsulta{QryConsulta};
     dataset::ClientDataSet CdsConsulta{DspConsulta};
 
@@ -166,26 +177,26 @@ public:
     static QString DspMesasAbertasGetTableName() { return QStringLiteral("MESAS_ABERTAS"); }
     static QString DspMesasItensGetTableName() { return QStringLiteral("MESAS_ITENS"); }
 
-    dataset::Query QryMesas{{QStringLiteral("select * from mesas")}, gConexao};
+    dataset::Query QryMesas{{QStringLiteral("select * from mesas")}, sConexao};
     dataset::Provider DspMesas{QryMesas};
     dataset::ClientDataSet CdsMesas{DspMesas, CamposMesas()};
 
     dataset::Query QryMesasAbertas{{QStringLiteral("select * from mesas_abertas"),
                                     QStringLiteral("where mesas_abertas.status = 0")},
-                                   gConexao};
+                                   sConexao};
     dataset::Provider DspMesasAbertas{QryMesasAbertas};
     dataset::ClientDataSet CdsMesasAbertas{DspMesasAbertas, CamposMesasAbertas()};
 
     dataset::Query QryMesasItens{{QStringLiteral("select * from mesas_itens"),
                                   QStringLiteral("where mesas_itens.id_mesa = :pID")},
-                                 gConexao};
+                                 sConexao};
     dataset::Provider DspMesasItens{QryMesasItens};
     dataset::ClientDataSet CdsMesasItens{DspMesasItens, CamposMesasItens()};
 
     // Read only: the bill composer writes its statement before each use.
     dataset::Query QryMesasItensAgrupa{{QStringLiteral("select * from mesas_itens"),
                                         QStringLiteral("where mesas_itens.id_mesa = :pID")},
-                                       gConexao};
+                                       sConexao};
     dataset::Provider DspMesasItensAgrupa{QryMesasItensAgrupa};
     dataset::ClientDataSet CdsMesasItensAgrupa{DspMesasItensAgrupa, CamposMesasItensAgrupa()};
 
@@ -203,22 +214,22 @@ public:
     static QString DspTabelaComissaoGetTableName() { return QStringLiteral("TABELA_COMISSAO"); }
 
     dataset::Query QryCST{
-        {QStringLiteral("select * from cst"), QStringLiteral("order by cst.codigo")}, gConexao};
+        {QStringLiteral("select * from cst"), QStringLiteral("order by cst.codigo")}, sConexao};
     dataset::Provider DspCST{QryCST};
     dataset::ClientDataSet CdsCST{DspCST, CamposCST()};
 
     dataset::Query QryCFOP{
-        {QStringLiteral("select * from cfop"), QStringLiteral("order by cfop.cfcod")}, gConexao};
+        {QStringLiteral("select * from cfop"), QStringLiteral("order by cfop.cfcod")}, sConexao};
     dataset::Provider DspCFOP{QryCFOP};
     dataset::ClientDataSet CdsCFOP{DspCFOP, CamposCFOP()};
 
-    dataset::Query QryCSOSN{{QStringLiteral("select * from CSOSN")}, gConexao};
+    dataset::Query QryCSOSN{{QStringLiteral("select * from CSOSN")}, sConexao};
     dataset::Provider DspCSOSN{QryCSOSN};
     dataset::ClientDataSet CdsCSOSN{DspCSOSN, CamposCSOSN()};
 
     dataset::Query QryTabelaComissao{{QStringLiteral("select * from tabela_comissao"),
                                       QStringLiteral("where tabela_comissao.idproduto = :pIDProd")},
-                                     gConexao};
+                                     sConexao};
     dataset::Provider DspTabelaComissao{QryTabelaComissao};
     dataset::ClientDataSet CdsTabelaComissao{DspTabelaComissao, CamposTabelaComissao()};
 

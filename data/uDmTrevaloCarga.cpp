@@ -1,6 +1,5 @@
 // CarregaDadosEmpresa: the chosen company's configuration into the session.
 #include "data/uDmTrevalo.h"
-#include "data/uSessaoEmpresa.h"
 
 void TDmTrevalo::CarregaDadosEmpresa() {
     const dataset::ClientDataSet& c = CdsConfig;
@@ -12,36 +11,36 @@ void TDmTrevalo::CarregaDadosEmpresa() {
                QLatin1String("F");
     };
 
-    gTipoEmpresa = inteiro("TIPO_EMPRESA");
-    gIndiceTijolo = real("INDICE_TIJOLO");
-    gIndiceIsopor = real("INDICE_ISOPOR");
-    gIndiceOutros = real("INDICE_OUTROS");
-    gGrupoPadrao = inteiro("GRUPO_PADRAO");
-    gTipoComissao = inteiro("TIPO_COMISSAO");
-    gMargemLucro = real("MARGEM_LUCRO");
-    gTipoCalcPerc = inteiro("TIPO_CALC_PERC");
-    gPedEditarCli = texto("PED_EDITAR_CLI");
-    gRazaoSocialEmpresa = CdsEmpresa.texto(QStringLiteral("RAZAO_SOCIAL"));
-    gEstoqueNegativo = texto("ESTOQUE_NEGATICO");
-    gConfLancCaixa = texto("CONF_LANC_CAIXA");
-    gPermitirValorNegativo = texto("PERMITIRVALORNEGATIVO");
-    gNumPedSeq = texto("NUMPED_SEQ");
-    gAtualizarPreco = texto("ATUALIZAR_PRECO");
-    gControlarEstComp = texto("CONTROLAR_ESTCOMP");
-    gDiasAgenda = inteiro("DIAS_AGENDA");
-    gModeloPedido = inteiro("MODELO_PEDIDO");
-    gCodReceita = texto("COD_RECEITA");
-    gVerificaGTIN = texto("VERIFICA_GTIN");
-    gGerarGTIN = texto("GERAR_GTIN");
+    sSessao.TipoEmpresa = inteiro("TIPO_EMPRESA");
+    sSessao.IndiceTijolo = real("INDICE_TIJOLO");
+    sSessao.IndiceIsopor = real("INDICE_ISOPOR");
+    sSessao.IndiceOutros = real("INDICE_OUTROS");
+    sSessao.GrupoPadrao = inteiro("GRUPO_PADRAO");
+    sSessao.TipoComissao = inteiro("TIPO_COMISSAO");
+    sSessao.MargemLucro = real("MARGEM_LUCRO");
+    sSessao.TipoCalcPerc = inteiro("TIPO_CALC_PERC");
+    sSessao.PedEditarCli = texto("PED_EDITAR_CLI");
+    sSessao.RazaoSocialEmpresa = CdsEmpresa.texto(QStringLiteral("RAZAO_SOCIAL"));
+    sSessao.EstoqueNegativo = texto("ESTOQUE_NEGATICO");
+    sSessao.ConfLancCaixa = texto("CONF_LANC_CAIXA");
+    sSessao.PermitirValorNegativo = texto("PERMITIRVALORNEGATIVO");
+    sSessao.NumPedSeq = texto("NUMPED_SEQ");
+    sSessao.AtualizarPreco = texto("ATUALIZAR_PRECO");
+    sSessao.ControlarEstComp = texto("CONTROLAR_ESTCOMP");
+    sSessao.DiasAgenda = inteiro("DIAS_AGENDA");
+    sSessao.ModeloPedido = inteiro("MODELO_PEDIDO");
+    sSessao.CodReceita = texto("COD_RECEITA");
+    sSessao.VerificaGTIN = texto("VERIFICA_GTIN");
+    sSessao.GerarGTIN = texto("GERAR_GTIN");
     sGradeProdutos = texto("GRADE_PRODUTOS");
     sClonarProdutos = texto("CLONAR_PRODUTO");
-    gComissaoIntegralSeg = comissao("SEG");
-    gComissaoIntegralTer = comissao("TER");
-    gComissaoIntegralQua = comissao("QUA");
-    gComissaoIntegralQui = comissao("QUI");
-    gComissaoIntegralSex = comissao("SEX");
-    gComissaoIntegralSab = comissao("SAB");
-    gComissaoIntegralDom = comissao("DOM");
+    sSessao.ComissaoIntegralSeg = comissao("SEG");
+    sSessao.ComissaoIntegralTer = comissao("TER");
+    sSessao.ComissaoIntegralQua = comissao("QUA");
+    sSessao.ComissaoIntegralQui = comissao("QUI");
+    sSessao.ComissaoIntegralSex = comissao("SEX");
+    sSessao.ComissaoIntegralSab = comissao("SAB");
+    sSessao.ComissaoIntegralDom = comissao("DOM");
 
     sConfigEmpresa.clear();
     for (const dataset::DefCampo& d : c.campos()) {

@@ -1,6 +1,5 @@
 // The company, configuration, terminal and fiscal views of TDmTrevalo: handlers and Dados_.
 #include "data/uDmTrevalo.h"
-#include "lib/uSessao.h"
 
 using dataset::ClientDataSet;
 
@@ -53,11 +52,11 @@ bool TDmTrevalo::Dados_DocECF(int pID) {
 }
 
 void TDmTrevalo::CdsEmpresaNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("EMPRESA")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("EMPRESA")));
     DataSet.define(QStringLiteral("COD_ASSIN"), 0);
     DataSet.define(QStringLiteral("CRT"), 0);
     DataSet.define(QStringLiteral("PERFIL_PAFECF"), QStringLiteral("N"));
-    gIDEmpresa = DataSet.inteiro(QStringLiteral("ID"));
+    sSessao.IDEmpresa = DataSet.inteiro(QStringLiteral("ID"));
 }
 
 // The configuration view follows the company the companies view stands on.
@@ -67,7 +66,7 @@ void TDmTrevalo::CdsEmpresaAfterScroll(ClientDataSet& DataSet) {
 
 void TDmTrevalo::CdsConfigNewRecord(ClientDataSet& DataSet) {
     const int idEmpresa = CdsEmpresa.inteiro(QStringLiteral("ID"));
-    DataSet.define(QStringLiteral("ID_EMPRESA"), idEmpresa > 0 ? idEmpresa : gIDEmpresa);
+    DataSet.define(QStringLiteral("ID_EMPRESA"), idEmpresa > 0 ? idEmpresa : sSessao.IDEmpresa);
     DataSet.define(QStringLiteral("CADASTRAR_CHEQUES"), QStringLiteral("N"));
     for (const char* nome : {"TELAVENDAPADRAO", "TIPO_BUSCA_CLIENTE", "EXIBIR", "TIPO_EMPRESA"}) {
         DataSet.define(QLatin1String(nome), 0);
@@ -86,11 +85,11 @@ void TDmTrevalo::CdsConfigNewRecord(ClientDataSet& DataSet) {
 }
 
 void TDmTrevalo::CdsContadorNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("CONTADOR")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("CONTADOR")));
 }
 
 void TDmTrevalo::CdsDadosTecnicosNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("DADOS_TECNICOS")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("DADOS_TECNICOS")));
 }
 
 void TDmTrevalo::CdsDadosTecnicosBeforePost(ClientDataSet& DataSet) {
@@ -98,8 +97,8 @@ void TDmTrevalo::CdsDadosTecnicosBeforePost(ClientDataSet& DataSet) {
 }
 
 void TDmTrevalo::CdsControleDocNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("CONTROLEDOCECF")));
-    DataSet.define(QStringLiteral("IDEMPRESA"), gIDEmpresa);
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("CONTROLEDOCECF")));
+    DataSet.define(QStringLiteral("IDEMPRESA"), sSessao.IDEmpresa);
     DataSet.define(QStringLiteral("COO"), PAFECF.gCOO);
     DataSet.define(QStringLiteral("GNF"), PAFECF.gGNF);
     DataSet.define(QStringLiteral("GRG"), PAFECF.gGRG);

@@ -69,8 +69,8 @@ QList<int> ids(fb::Transacao& t, const QString& sql, const dataset::Parametros& 
 // Writes the accounts that need it and reads back what they all hold, in one transaction that
 // never waits: an account another workstation holds is left as it is, since that workstation
 // stores its total in its own transaction.
-QHash<int, ValoresConta> gravaTotais(const dataset::Parametros& parametros) {
-    fb::Transacao t = IniciaTransacaoSemEspera();
+QHash<int, ValoresConta> gravaTotais(fb::Conexao& conexao, const dataset::Parametros& parametros) {
+    fb::Transacao t = IniciaTransacaoSemEspera(conexao);
     for (const int id : ids(t, kContasAGravar, parametros)) {
         try {
             for (const QString& sql : {kFechaContaSemItens, kGravaTotal}) {
@@ -142,7 +142,8 @@ bool TDmTrevalo::Dados_MesasItens(int pID) {
 }
 
 int TDmTrevalo::LocalizaIDMesa(const QString& pNumMesa) {
-    return ConsultaValor(QStringLiteral("select m.id from mesas_abertas m "
+    return ConsultaValor(conexao(),
+                         QStringLiteral("select m.id from mesas_abertas m "
                                         "where m.numero_mesa = :pNumMesa and m.status = 0"),
                          {{QStringLiteral("pNumMesa"), pNumMesa}})
         .toInt();
@@ -168,10 +169,10 @@ void TDmTrevalo::GravaTotaisMesasAbertas() {
         maior = std::max(maior, id);
     }
     const QHash<int, ValoresConta> gravadas =
-        gravaTotais({{QStringLiteral("pContas"),
-                      QLatin1Char(',') + ids.join(QLatin1Char(',')) + QLatin1Char(',')},
-                     {QStringLiteral("pMenor"), menor},
-                     {QStringLiteral("pMaior"), maior}});
+        gravaTotais(conexao(), {{QStringLiteral("pContas"),
+                                 QLatin1Char(',') + ids.join(QLatin1Char(',')) + QLatin1Char(',')},
+                                {QStringLiteral("pMenor"), menor},
+                                {QStringLiteral("pMaior"), maior}});
 
     // The rows take what the database holds now; the items view stays with the current account.
     const SemAfterScroll semAfterScroll(contas);
@@ -200,18 +201,18 @@ void TDmTrevalo::CdsMesasAbertasAfterScroll(ClientDataSet& DataSet) {
 }
 
 void TDmTrevalo::CdsMesasNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("MESAS")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("MESAS")));
 }
 
 void TDmTrevalo::CdsMesasAbertasNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("MESAS_ABERTAS")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("MESAS_ABERTAS")));
     DataSet.define(QStringLiteral("DATA"), DataAtual());
     DataSet.define(QStringLiteral("HORA"), HoraAtual());
     DataSet.define(QStringLiteral("STATUS"), 0);
 }
 
 void TDmTrevalo::CdsMesasItensNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("MESAS_ITENS")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("MESAS_ITENS")));
     DataSet.define(QStringLiteral("ID_MESA"), CdsMesasAbertas.valor(QStringLiteral("ID")));
     DataSet.define(QStringLiteral("CANCELADO"), QStringLiteral("N"));
 }

@@ -30,7 +30,7 @@ bool TDmTrevalo::Dados_TabelaComissao(int fIDProduto) {
 }
 
 void TDmTrevalo::CdsTabelaComissaoNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("TABELA_COMISSAO")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("TABELA_COMISSAO")));
     if (DmProdutos != nullptr) {
         DataSet.define(QStringLiteral("IDPRODUTO"),
                        DmProdutos->CdsProdutos.valor(QStringLiteral("ID")));

@@ -20,9 +20,9 @@ const QString kSomaItensVivos =
 
 // Runs the write, tried again on lock conflicts; a conflict that outlasts the attempts is thrown
 // in the user's words.
-template <typename Acao> auto comRetentativa(Acao acao) {
+template <typename Acao> auto comRetentativa(fb::Conexao& conexao, Acao acao) {
     try {
-        return ExecutaComRetentativa(acao);
+        return ExecutaComRetentativa(conexao, acao);
     } catch (const fb::Erro& e) {
         if (e.conflito()) {
             throw fb::Erro(TDmTrevalo::kMensagemMesaEmUso);
@@ -111,7 +111,7 @@ const QString TDmTrevalo::kMensagemMesaEmUso =
 
 int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
     try {
-        return comRetentativa([&](fb::Transacao& t) {
+        return comRetentativa(conexao(), [&](fb::Transacao& t) {
             // The table's row is the lock every opening of this table waits on.
             const QVariant numero =
                 primeiroValor(t,
@@ -154,7 +154,7 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
 }
 
 bool TDmTrevalo::RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens) {
-    return comRetentativa([&](fb::Transacao& t) {
+    return comRetentativa(conexao(), [&](fb::Transacao& t) {
         if (!travaContaAberta(t, pIDConta)) {
             return false;
         }
@@ -170,7 +170,7 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
     if (pIDItem <= 0) {
         return ResultadoTransferencia::SemItem;
     }
-    return comRetentativa([&](fb::Transacao& t) {
+    return comRetentativa(conexao(), [&](fb::Transacao& t) {
         const QVariant destino =
             primeiroValor(t,
                           QStringLiteral("select a.id from mesas_abertas a where a.id_mesa = "
@@ -234,7 +234,7 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
 }
 
 std::optional<double> TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta) {
-    return comRetentativa([&](fb::Transacao& t) -> std::optional<double> {
+    return comRetentativa(conexao(), [&](fb::Transacao& t) -> std::optional<double> {
         if (!travaContaAberta(t, pIDConta)) {
             return std::nullopt;
         }

@@ -13,19 +13,20 @@
 
 fb::Conexao* gConexao = nullptr;
 
-namespace {
-
-fb::Conexao& conexaoSessao() {
+fb::Conexao& ConexaoSessao() {
     if (gConexao == nullptr) {
         throw fb::Erro(QStringLiteral("Não há conexão com o banco de dados."));
     }
     return *gConexao;
 }
 
+namespace {
+
 // Runs a statement in a transaction of its own, reads what it needs and commits.
 template <class Leitura>
-auto comandoCurto(const QString& sql, const dataset::Parametros& parametros, Leitura&& le) {
-    fb::Transacao t(conexaoSessao());
+auto comandoCurto(fb::Conexao& conexao, const QString& sql, const dataset::Parametros& parametros,
+                  Leitura&& le) {
+    fb::Transacao t(conexao);
     fb::Comando c(t, sql);
     for (const auto& [nome, valor] : parametros) {
         c.define(nome, valor);
@@ -39,14 +40,26 @@ auto comandoCurto(const QString& sql, const dataset::Parametros& parametros, Lei
 } // namespace
 
 fb::Transacao IniciaTransacao() {
-    return fb::Transacao(conexaoSessao());
+    return IniciaTransacao(ConexaoSessao());
+}
+
+fb::Transacao IniciaTransacao(fb::Conexao& conexao) {
+    return fb::Transacao(conexao);
 }
 
 fb::Transacao IniciaTransacaoSemEspera() {
-    return fb::Transacao(conexaoSessao(), fb::Transacao::Modo::EscritaSemEspera);
+    return IniciaTransacaoSemEspera(ConexaoSessao());
+}
+
+fb::Transacao IniciaTransacaoSemEspera(fb::Conexao& conexao) {
+    return fb::Transacao(conexao, fb::Transacao::Modo::EscritaSemEspera);
 }
 
 int GeraID(const QString& tabela) {
+    return GeraID(ConexaoSessao(), tabela);
+}
+
+int GeraID(fb::Conexao& conexao, const QString& tabela) {
     // The generator's name is part of the statement: only a plain table name is accepted.
     static const QRegularExpression nomeTabela(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
     if (!nomeTabela.match(tabela).hasMatch()) {
@@ -54,7 +67,7 @@ int GeraID(const QString& tabela) {
     }
     const QString sql =
         QStringLiteral("SELECT GEN_ID(%1_ID,1) FROM RDB$DATABASE").arg(tabela.toUpper());
-    return static_cast<int>(ConsultaValor(sql).toLongLong());
+    return static_cast<int>(ConsultaValor(conexao, sql).toLongLong());
 }
 
 QString TextoErroBanco(const fb::Erro& erro) {
@@ -139,8 +152,13 @@ double SomaItensMesa(int pIDMesa) {
 }
 
 bool VerificaMesaAberta(int pIDMesa, int& pIDAberta) {
+    return VerificaMesaAberta(ConexaoSessao(), pIDMesa, pIDAberta);
+}
+
+bool VerificaMesaAberta(fb::Conexao& conexao, int pIDMesa, int& pIDAberta) {
     pIDAberta = 0;
-    const QVariant id = ConsultaValor(QStringLiteral("select mesas_abertas.id from mesas_abertas "
+    const QVariant id = ConsultaValor(conexao,
+                                      QStringLiteral("select mesas_abertas.id from mesas_abertas "
                                                      "where mesas_abertas.status = 0 "
                                                      "and mesas_abertas.id_mesa = :pIDMesa"),
                                       {{QStringLiteral("pIDMesa"), pIDMesa}});
@@ -152,7 +170,8 @@ bool VerificaMesaAberta(int pIDMesa, int& pIDAberta) {
 }
 
 double CustoProdutoComposto(int IDProduto) {
-    return comandoCurto(QStringLiteral("select produto_composto.quantidade,"
+    return comandoCurto(ConexaoSessao(),
+                        QStringLiteral("select produto_composto.quantidade,"
                                        "produtos.preco_compra from produto_composto "
                                        "left outer join produtos on "
                                        "produto_composto.id_produto = produtos.id "
@@ -231,11 +250,17 @@ bool GeraEstoqueEmpresa(int IDProduto, int IDEmpresa, double Quantidade) {
 }
 
 QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros) {
-    return comandoCurto(sql, parametros, [](fb::Comando& c) {
+    return ConsultaValor(ConexaoSessao(), sql, parametros);
+}
+
+QVariant ConsultaValor(fb::Conexao& conexao, const QString& sql,
+                       const dataset::Parametros& parametros) {
+    return comandoCurto(conexao, sql, parametros, [](fb::Comando& c) {
         return c.proxima() && c.numeroColunas() > 0 ? c.valor(0) : QVariant();
     });
 }
 
 quint64 ExecutaComando(const QString& sql, const dataset::Parametros& parametros) {
-    return comandoCurto(sql, parametros, [](fb::Comando& c) { return c.linhasAfetadas(); });
+    return comandoCurto(ConexaoSessao(), sql, parametros,
+                        [](fb::Comando& c) { return c.linhasAfetadas(); });
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <utility>
 
 namespace dataset {
 class ClientDataSet;
@@ -20,22 +21,28 @@ class Conexao;
 // The program's one open connection.
 extern fb::Conexao* gConexao;
 
-// A read-committed write transaction on the session connection.
+// gConexao; thrown as an fb::Erro when the program has no open connection.
+fb::Conexao& ConexaoSessao();
+
+// A read-committed write transaction on the session connection, or on the one given.
 fb::Transacao IniciaTransacao();
+fb::Transacao IniciaTransacao(fb::Conexao& conexao);
 // The same, refusing at once a row another transaction holds instead of waiting for it.
 fb::Transacao IniciaTransacaoSemEspera();
+fb::Transacao IniciaTransacaoSemEspera(fb::Conexao& conexao);
 
 // How many attempts a unit of work gets while the database reports lock conflicts.
 inline constexpr int kTentativasConflito = 3;
 
-// Runs the unit of work in a fresh transaction from IniciaTransacao and answers what it answers.
-// The unit commits what it keeps; what it leaves uncommitted rolls back. A lock conflict throws
-// the attempt away and runs the unit again in a new transaction, kTentativasConflito times at
-// most; the last conflict, like any other error, is thrown as it came.
-template <typename Unidade> auto ExecutaComRetentativa(Unidade&& unidade) {
+// Runs the unit of work in a fresh transaction from IniciaTransacao on the connection and answers
+// what it answers. The unit commits what it keeps; what it leaves uncommitted rolls back. A lock
+// conflict throws the attempt away and runs the unit again in a new transaction,
+// kTentativasConflito times at most; the last conflict, like any other error, is thrown as it
+// came.
+template <typename Unidade> auto ExecutaComRetentativa(fb::Conexao& conexao, Unidade&& unidade) {
     for (int tentativa = 1;; ++tentativa) {
         try {
-            fb::Transacao t = IniciaTransacao();
+            fb::Transacao t = IniciaTransacao(conexao);
             return unidade(t);
         } catch (const fb::Erro& e) {
             if (!e.conflito() || tentativa == kTentativasConflito) {
@@ -44,9 +51,14 @@ template <typename Unidade> auto ExecutaComRetentativa(Unidade&& unidade) {
         }
     }
 }
+// The same on the session connection.
+template <typename Unidade> auto ExecutaComRetentativa(Unidade&& unidade) {
+    return ExecutaComRetentativa(ConexaoSessao(), std::forward<Unidade>(unidade));
+}
 
 // Next value of the table's generator (<TABLE>_ID); a value once drawn is never drawn again.
 int GeraID(const QString& tabela);
+int GeraID(fb::Conexao& conexao, const QString& tabela);
 
 // Posts the views, writes their change logs and commits, all in one transaction: a change the
 // database refuses rolls everything back, leaves every log as it was and shows the database's
@@ -71,6 +83,7 @@ QString CalculaMD5Registro(const dataset::ClientDataSet& view);
 double SomaItensMesa(int pIDMesa);
 // Whether a registered table has an open account (status 0); pIDAberta gets its ID, or 0.
 bool VerificaMesaAberta(int pIDMesa, int& pIDAberta);
+bool VerificaMesaAberta(fb::Conexao& conexao, int pIDMesa, int& pIDAberta);
 
 // Cost of composite product IDProduto: the sum over its components of quantity × purchase price
 // (a component without a product row, or without a price, counts 0); 0 with no components.
@@ -84,6 +97,9 @@ double CustoProdutoComposto(int IDProduto);
 // row twice; a failure writes none, is shown in the database's words and answers false.
 bool GeraEstoqueEmpresa(int IDProduto, int IDEmpresa, double Quantidade);
 
-// Short queries: each runs in its own read-committed transaction, committed before it returns.
+// Short queries: each runs in its own read-committed transaction, committed before it returns,
+// on the session connection or on the one given.
 QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros = {});
+QVariant ConsultaValor(fb::Conexao& conexao, const QString& sql,
+                       const dataset::Parametros& parametros = {});
 quint64 ExecutaComando(const QString& sql, const dataset::Parametros& parametros = {});

@@ -1,5 +1,7 @@
 #include "lib/uSessao.h"
 
-int gIDEmpresa = 0;
-int gIDPerfil = 0;
-int gTipoUsuario = 0;
+TSessao gSessao;
+
+int& gIDEmpresa = gSessao.IDEmpresa;
+int& gIDPerfil = gSessao.IDPerfil;
+int& gTipoUsuario = gSessao.TipoUsuario;

@@ -1,6 +1,5 @@
 #include "tables/uCorrecaoItem.h"
 
-#include "data/uDmTrevalo.h"
 #include "ui/uDialogos.h"
 
 namespace {
@@ -10,8 +9,8 @@ const QString kMesaFechada =
 
 } // namespace
 
-bool ExisteItemParaTransferir() {
-    const dataset::ClientDataSet& itens = DmTrevalo->CdsMesasItens;
+bool ExisteItemParaTransferir(const TDmTrevalo& pTrevalo) {
+    const dataset::ClientDataSet& itens = pTrevalo.CdsMesasItens;
     if (itens.ativo() && !itens.vazio()) {
         return true;
     }
@@ -19,8 +18,8 @@ bool ExisteItemParaTransferir() {
     return false;
 }
 
-void EscolheMesaDestino(int linha) {
-    dataset::ClientDataSet& mesas = DmTrevalo->CdsMesas;
+void EscolheMesaDestino(TDmTrevalo& pTrevalo, int linha) {
+    dataset::ClientDataSet& mesas = pTrevalo.CdsMesas;
     if (linha < 0 || linha >= mesas.quantidade()) {
         return;
     }
@@ -29,11 +28,11 @@ void EscolheMesaDestino(int linha) {
     mesas.localiza(QStringLiteral("DESCRICAO"), mesas.valor(QStringLiteral("DESCRICAO")));
 }
 
-bool TransfereItemAtual() {
-    dataset::ClientDataSet& mesas = DmTrevalo->CdsMesas;
-    dataset::ClientDataSet& contas = DmTrevalo->CdsMesasAbertas;
-    dataset::ClientDataSet& itens = DmTrevalo->CdsMesasItens;
-    if (!ExisteItemParaTransferir()) {
+bool TransfereItemAtual(TDmTrevalo& pTrevalo) {
+    dataset::ClientDataSet& mesas = pTrevalo.CdsMesas;
+    dataset::ClientDataSet& contas = pTrevalo.CdsMesasAbertas;
+    dataset::ClientDataSet& itens = pTrevalo.CdsMesasItens;
+    if (!ExisteItemParaTransferir(pTrevalo)) {
         return true;
     }
     const int idMesaDestino = mesas.inteiro(QStringLiteral("ID"));
@@ -42,15 +41,15 @@ bool TransfereItemAtual() {
         return false;
     }
     int idContaDestino = 0;
-    if (!VerificaMesaAberta(idMesaDestino, idContaDestino)) {
+    if (!VerificaMesaAberta(pTrevalo.conexao(), idMesaDestino, idContaDestino)) {
         Dialogos::MostraAviso(kMesaFechada);
         return false;
     }
     if (!ConfirmaMensagem(QStringLiteral("Confirma a transferencia do item selecinado?"))) {
         return true;
     }
-    switch (DmTrevalo->TransfereItemMesa(itens.inteiro(QStringLiteral("ID")),
-                                         contas.inteiro(QStringLiteral("ID")), idMesaDestino)) {
+    switch (pTrevalo.TransfereItemMesa(itens.inteiro(QStringLiteral("ID")),
+                                       contas.inteiro(QStringLiteral("ID")), idMesaDestino)) {
     case TDmTrevalo::ResultadoTransferencia::DestinoFechado:
         Dialogos::MostraAviso(kMesaFechada);
         return false;
@@ -68,16 +67,16 @@ bool TransfereItemAtual() {
     return true;
 }
 
-bool CancelaItemAtual() {
-    dataset::ClientDataSet& contas = DmTrevalo->CdsMesasAbertas;
-    dataset::ClientDataSet& itens = DmTrevalo->CdsMesasItens;
+bool CancelaItemAtual(TDmTrevalo& pTrevalo) {
+    dataset::ClientDataSet& contas = pTrevalo.CdsMesasAbertas;
+    dataset::ClientDataSet& itens = pTrevalo.CdsMesasItens;
     if (!itens.ativo() || itens.vazio() ||
         !ConfirmaMensagem(QStringLiteral("Confirma o cancelamendo do item selecionado?"))) {
         return false;
     }
     const int idItem = itens.inteiro(QStringLiteral("ID"));
     const int idConta = contas.inteiro(QStringLiteral("ID"));
-    const std::optional<double> total = DmTrevalo->CancelaItemMesa(idItem, idConta);
+    const std::optional<double> total = pTrevalo.CancelaItemMesa(idItem, idConta);
     if (!total) {
         Dialogos::MostraAviso(kMesaFechada);
         return false;
@@ -87,7 +86,7 @@ bool CancelaItemAtual() {
     contas.define(QStringLiteral("VALOR"), *total);
     contas.posta();
     contas.confirmaAlteracoes();
-    DmTrevalo->Dados_MesasItens(idConta);
+    pTrevalo.Dados_MesasItens(idConta);
     itens.localiza(QStringLiteral("ID"), idItem);
     return true;
 }

@@ -141,14 +141,14 @@ void TFrmAbreRegistra::BtnConfirmarClick() {
         }
         return;
     }
-    if (!MesaEscolhidaLivre(sIDMesa, idMesa)) {
+    if (!MesaEscolhidaLivre(*DmTrevalo, sIDMesa, idMesa)) {
         ComboMesa->setFocus();
         return;
     }
     if (ConfirmaMensagem(QStringLiteral("Confirma este registro?"))) {
         const double preco = CdsAuxiliar.valor(QStringLiteral("PRECO")).toDouble();
         const double qtd = CdsAuxiliar.valor(QStringLiteral("QUANT")).toDouble();
-        if (!GravaItensMesa(sIDMesa, idMesa,
+        if (!GravaItensMesa(*DmTrevalo, sIDMesa, idMesa,
                             {{CdsAuxiliar.inteiro(QStringLiteral("ID_PRODUTO")), EdtProduto->text(),
                               qtd, preco, preco * qtd}})) {
             ComboMesa->setFocus();

@@ -206,7 +206,7 @@ void TFrmAbreRegistra_multiplos::BtnConfirmarClick() {
         }
         return;
     }
-    if (!MesaEscolhidaLivre(sIDMesa, idMesa)) {
+    if (!MesaEscolhidaLivre(*DmTrevalo, sIDMesa, idMesa)) {
         if (ComboMesa->isEnabled()) {
             ComboMesa->setFocus();
         }
@@ -222,7 +222,7 @@ void TFrmAbreRegistra_multiplos::BtnConfirmarClick() {
                           campo("QUANT").toDouble(), campo("PRECO").toDouble(),
                           campo("TOTAL").toDouble()});
         }
-        if (!GravaItensMesa(sIDMesa, idMesa, itens)) {
+        if (!GravaItensMesa(*DmTrevalo, sIDMesa, idMesa, itens)) {
             ComboMesa->setFocus();
             return;
         }

@@ -64,6 +64,7 @@ OpcoesConta opcoesDoPainel(const QCheckBox* unitario, const QCheckBox* subtotal,
 
 TFrmMovMesas::TFrmMovMesas(QWidget* parent)
     : TFrmPadrao(parent)
+    , mQuadro(*DmTrevalo)
     , sIDMesa(mQuadro.sIDMesa)
     , DataMesas(new FonteDados(this))
     , DataMesasAbertas(new FonteDados(this))
@@ -437,12 +438,13 @@ void TFrmMovMesas::ligaCorrecoes() {
             [this] { Dialogos::Executa([this] { ActTransfereItemExecute(); }); });
     connect(CancelarItemdaMesa1, &QAction::triggered, this,
             [this] { Dialogos::Executa([this] { CancelarItemdaMesa1Click(); }); });
-    connect(ComboMesas, &QComboBox::activated, this,
-            [](int linha) { Dialogos::Executa([linha] { EscolheMesaDestino(linha); }); });
+    connect(ComboMesas, &QComboBox::activated, this, [](int linha) {
+        Dialogos::Executa([linha] { EscolheMesaDestino(*DmTrevalo, linha); });
+    });
 }
 
 void TFrmMovMesas::ActTransfereItemExecute() {
-    if (retomaQuadroParaItem() || !ExisteItemParaTransferir()) {
+    if (retomaQuadroParaItem() || !ExisteItemParaTransferir(*DmTrevalo)) {
         return;
     }
     PnMesas->show();
@@ -478,7 +480,7 @@ bool TFrmMovMesas::FormKeyDown(QKeyEvent* evento) {
 }
 
 void TFrmMovMesas::ComboMesasEnter() {
-    if (!TransfereItemAtual()) {
+    if (!TransfereItemAtual(*DmTrevalo)) {
         ComboMesas->setFocus();
         return;
     }
@@ -492,7 +494,7 @@ void TFrmMovMesas::CancelarItemdaMesa1Click() {
     if (retomaQuadroParaItem()) {
         return;
     }
-    if (CancelaItemAtual()) {
+    if (CancelaItemAtual(*DmTrevalo)) {
         Memo1->clear();
     }
 }

@@ -1,6 +1,5 @@
 #include "tables/uQuadroMesas.h"
 
-#include "data/uDmTrevalo.h"
 #include "lib/uMensagens.h"
 #include "platform/fb/FbErro.h"
 #include "ui/uDialogos.h"
@@ -13,18 +12,19 @@ const QString kSelecionada = QStringLiteral("Selecionada a mesa número: ");
 
 } // namespace
 
-TQuadroMesas::TQuadroMesas(QObject* parent)
-    : QObject(parent) {}
+TQuadroMesas::TQuadroMesas(TDmTrevalo& pTrevalo, QObject* parent)
+    : QObject(parent)
+    , mTrevalo(pTrevalo) {}
 
 void TQuadroMesas::PreencheMesas() {
-    dataset::ClientDataSet& contas = DmTrevalo->CdsMesasAbertas;
+    dataset::ClientDataSet& contas = mTrevalo.CdsMesasAbertas;
     const qsizetype n = contas.quantidade();
     // The items view follows the current account (CdsMesasAbertasAfterScroll): the table pressed
     // last when it is still open, otherwise the first, with no table selected.
     if (n == 0) {
         limpaSelecao();
         mPaineis[0] = QStringLiteral("Nenhuma mesa aberta no momento.");
-        DmTrevalo->Dados_MesasItens(0);
+        mTrevalo.Dados_MesasItens(0);
     } else if (sIDMesa != 0 && contas.localiza(QStringLiteral("ID"), sIDMesa)) {
         defineSelecao(sIDMesa, contas.texto(QStringLiteral("NUMERO_MESA")));
     } else {
@@ -39,14 +39,14 @@ void TQuadroMesas::PreencheMesas() {
 }
 
 void TQuadroMesas::MostraPagina(int pagina) {
-    mPaginas.defineContas(DmTrevalo->CdsMesasAbertas.quantidade());
+    mPaginas.defineContas(mTrevalo.CdsMesasAbertas.quantidade());
     mPaginas.mostraPagina(pagina);
     preencheBotoes();
     emit alterado();
 }
 
 void TQuadroMesas::preencheBotoes() {
-    const dataset::ClientDataSet& contas = DmTrevalo->CdsMesasAbertas;
+    const dataset::ClientDataSet& contas = mTrevalo.CdsMesasAbertas;
     // The numbers are read row by row without moving the cursor: no account's items are loaded
     // on the way.
     const qsizetype cNumero =
@@ -64,9 +64,9 @@ void TQuadroMesas::SelecionaMesa(const QString& caption) {
         Dialogos::MostraAviso(QStringLiteral("Mesa fechada. Selecione outra!"));
         return;
     }
-    const int idConta = DmTrevalo->LocalizaIDMesa(caption);
+    const int idConta = mTrevalo.LocalizaIDMesa(caption);
     // The items view follows the located account (CdsMesasAbertasAfterScroll).
-    if (idConta == 0 || !DmTrevalo->CdsMesasAbertas.localiza(QStringLiteral("ID"), idConta)) {
+    if (idConta == 0 || !mTrevalo.CdsMesasAbertas.localiza(QStringLiteral("ID"), idConta)) {
         Dialogos::MostraAviso(QStringLiteral("Número da mesa não encontrado no cadastro!"));
         return;
     }
@@ -85,16 +85,16 @@ bool TQuadroMesas::ExigeMesaSelecionada() const {
 }
 
 void TQuadroMesas::AtualizaValoresMesas() {
-    DmTrevalo->Dados_MesasAbertas();
-    if (DmTrevalo->CdsMesas.vazio()) {
-        DmTrevalo->Dados_MesasItens(0);
+    mTrevalo.Dados_MesasAbertas();
+    if (mTrevalo.CdsMesas.vazio()) {
+        mTrevalo.Dados_MesasItens(0);
         limpaSelecao();
         mPaineis[0].clear();
         emit alterado();
         return;
     }
     try {
-        DmTrevalo->GravaTotaisMesasAbertas();
+        mTrevalo.GravaTotaisMesasAbertas();
     } catch (const fb::Erro& e) {
         ExibeMensagemErro(TextoErroBanco(e));
     }

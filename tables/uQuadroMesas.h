@@ -1,8 +1,9 @@
 #pragma once
 
-// The board's logic over the open accounts of DmTrevalo: fills the 42 table buttons, a page of
-// accounts at a time, selects a table by the number on its button and refreshes totals and
+// The board's logic over the open accounts of a data module: fills the 42 table buttons, a page
+// of accounts at a time, selects a table by the number on its button and refreshes totals and
 // statuses; the board shows its state.
+#include "data/uDmTrevalo.h"
 #include "tables/uPaginasMesas.h"
 
 #include <QColor>
@@ -27,7 +28,8 @@ public:
         QColor cor;
     };
 
-    explicit TQuadroMesas(QObject* parent = nullptr);
+    // The board of pTrevalo's views (the windows': *DmTrevalo), which must outlive it.
+    explicit TQuadroMesas(TDmTrevalo& pTrevalo, QObject* parent = nullptr);
 
     // The selected open account: the last button press's, while it stays on the board; 0 when
     // no table is selected. Whenever it is not 0 it is the current account of the view, the one
@@ -65,6 +67,7 @@ private:
     // The buttons from the accounts of the page shown.
     void preencheBotoes();
 
+    TDmTrevalo& mTrevalo;
     std::array<Botao, kBotoes> mBotoes{};
     PaginasMesas mPaginas{kBotoes};
     std::array<QString, 2> mPaineis{};

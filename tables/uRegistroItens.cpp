@@ -58,25 +58,26 @@ QString LinhaProdutoSelecionado(const TDmTrevalo::ItemMesa& item) {
              FormatFloatBR(kMascaraDinheiro, item.precoTotal));
 }
 
-bool MesaEscolhidaLivre(int sIDMesa, int idMesaEscolhida) {
+bool MesaEscolhidaLivre(TDmTrevalo& pTrevalo, int sIDMesa, int idMesaEscolhida) {
     int idAberta = 0;
-    if (sIDMesa == 0 && VerificaMesaAberta(idMesaEscolhida, idAberta)) {
+    if (sIDMesa == 0 && VerificaMesaAberta(pTrevalo.conexao(), idMesaEscolhida, idAberta)) {
         Dialogos::MostraAviso(kJaAberta);
         return false;
     }
     return true;
 }
 
-bool GravaItensMesa(int sIDMesa, int idMesaEscolhida, const QList<TDmTrevalo::ItemMesa>& itens) {
+bool GravaItensMesa(TDmTrevalo& pTrevalo, int sIDMesa, int idMesaEscolhida,
+                    const QList<TDmTrevalo::ItemMesa>& itens) {
     if (sIDMesa == 0) {
-        if (DmTrevalo->AbreMesaComItens(idMesaEscolhida, itens) == 0) {
+        if (pTrevalo.AbreMesaComItens(idMesaEscolhida, itens) == 0) {
             Dialogos::MostraAviso(kJaAberta);
             return false;
         }
         return true;
     }
-    if (!DmTrevalo->RegistraItensMesa(DmTrevalo->CdsMesasAbertas.inteiro(QStringLiteral("ID")),
-                                      itens)) {
+    if (!pTrevalo.RegistraItensMesa(pTrevalo.CdsMesasAbertas.inteiro(QStringLiteral("ID")),
+                                    itens)) {
         Dialogos::MostraAviso(
             QStringLiteral("A mesa selecionada não esta aberta ou esta cancelada!!!"));
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the two registration windows share: reading the quantity and the weight typed, the line of
-// the composite list, and writing the items on the chosen table with its checks and messages.
+// the composite list, and writing the items on the chosen table with its checks and messages,
+// through the data module given (the windows': *DmTrevalo).
 #include "data/uDmTrevalo.h"
 
 #include <QList>
@@ -37,10 +38,11 @@ QString LinhaProdutoSelecionado(const TDmTrevalo::ItemMesa& item);
 
 // Step before the question: when opening a table (sIDMesa 0), warns and answers false if the
 // chosen table is already open.
-bool MesaEscolhidaLivre(int sIDMesa, int idMesaEscolhida);
+bool MesaEscolhidaLivre(TDmTrevalo& pTrevalo, int sIDMesa, int idMesaEscolhida);
 
 // After the question: opens the chosen table with the items (sIDMesa 0), or adds them to the
 // board's current open account. Answers false, after the warning, when the table was opened
 // meanwhile by another workstation and the window must stay; a current account closed meanwhile
 // is told and nothing is written.
-bool GravaItensMesa(int sIDMesa, int idMesaEscolhida, const QList<TDmTrevalo::ItemMesa>& itens);
+bool GravaItensMesa(TDmTrevalo& pTrevalo, int sIDMesa, int idMesaEscolhida,
+                    const QList<TDmTrevalo::ItemMesa>& itens);

@@ -45,10 +45,7 @@ protected:
     }
     void TearDown() override {
         janela.reset();
-        gGerarGTIN.clear();
-        gVerificaGTIN.clear();
-        gTipoComissao = 0;
-        gTipoEmpresa = 0;
+        gSessao.Limpa();
         DmAcBr = nullptr;
         DmClientes = nullptr;
         AmbienteConsulta::TearDown();

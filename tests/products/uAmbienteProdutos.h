@@ -29,9 +29,7 @@ protected:
     void TearDown() override {
         DmProdutos = nullptr;
         DmTrevalo = nullptr;
-        gIDEmpresa = 0;
-        gMargemLucro = 0;
-        gTipoCalcPerc = 0;
+        gSessao.Limpa();
         AmbienteDados::TearDown();
     }
 

@@ -38,7 +38,7 @@ inline void ligaVenda(TDmTrevalo& trevalo, TDmProdutos& produtos) {
 inline void desligaVenda() {
     QLocale::setDefault(QLocale::c());
     DmProdutos = nullptr;
-    gIDEmpresa = 0;
+    gSessao.Limpa();
 }
 
 // An active product sold by the unit ("N") or by weight ("S"); answers its ID.

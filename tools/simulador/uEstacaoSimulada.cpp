@@ -259,7 +259,7 @@ bool EstacaoSimulada::abreMesa() {
     mesas.vaiPara(sorteia(static_cast<int>(mesas.quantidade())));
     const int idMesa = mesas.inteiro(QStringLiteral("ID"));
     bool gravou = false;
-    if (MesaEscolhidaLivre(0, idMesa)) {
+    if (MesaEscolhidaLivre(mTrevalo, 0, idMesa)) {
         const QList<TDmTrevalo::ItemMesa> itens = sorteiaItens();
         const int ultimo = ultimoIDItem();
         const int idConta = mTrevalo.AbreMesaComItens(idMesa, itens);
@@ -281,7 +281,7 @@ bool EstacaoSimulada::vendeItem() {
     const int idMesa = mTrevalo.CdsMesasAbertas.inteiro(QStringLiteral("ID_MESA"));
     const QList<TDmTrevalo::ItemMesa> itens = sorteiaItens();
     const int ultimo = ultimoIDItem();
-    GravaItensMesa(idMesa, idMesa, itens);
+    GravaItensMesa(mTrevalo, idMesa, idMesa, itens);
     const bool gravou = registraItens(ultimo, itens) > 0;
     mQuadro.AtualizaValoresMesas();
     return gravou;
@@ -294,9 +294,9 @@ bool EstacaoSimulada::transfereItem() {
     if (!itens.vazio()) {
         itens.vaiPara(sorteia(static_cast<int>(itens.quantidade())));
     }
-    EscolheMesaDestino(sorteia(static_cast<int>(mTrevalo.CdsMesas.quantidade())));
+    EscolheMesaDestino(mTrevalo, sorteia(static_cast<int>(mTrevalo.CdsMesas.quantidade())));
     const qint64 antes = caixasMostradas();
-    if (!TransfereItemAtual()) {
+    if (!TransfereItemAtual(mTrevalo)) {
         return false; // the waiter gives up with Esc
     }
     // Nothing but the question was shown: the item moved.
@@ -315,7 +315,7 @@ bool EstacaoSimulada::cancelaItem() {
         itens.vaiPara(sorteia(static_cast<int>(itens.quantidade())));
     }
     const qint64 antes = caixasMostradas();
-    return CancelaItemAtual() && caixasMostradas() == antes;
+    return CancelaItemAtual(mTrevalo) && caixasMostradas() == antes;
 }
 
 // "Atualiza Mesas": what writes, if anything, are totals already due.

@@ -53,6 +53,6 @@ private:
     std::mt19937_64 mSorteio;
     int mSequencia = 0;
     TDmTrevalo mTrevalo;
-    TQuadroMesas mQuadro;
+    TQuadroMesas mQuadro{mTrevalo};
     RelatorioEstacao mRelatorio;
 };
