@@ -185,68 +185,62 @@ double CustoProdutoComposto(int IDProduto) {
                         });
 }
 
-bool GeraEstoqueEmpresa(int IDProduto, int IDEmpresa, double Quantidade) {
-    try {
-        ExecutaComRetentativa([&](fb::Transacao& t) {
-            fb::Comando produtos(t, IDProduto > 0
-                                        ? QStringLiteral("select produtos.id,produtos.estoque from "
-                                                         "produtos where produtos.id = :pIDProd")
-                                        : QStringLiteral("select produtos.id,produtos.estoque from "
-                                                         "produtos"));
-            if (IDProduto > 0) {
-                produtos.define(QStringLiteral("pIDProd"), IDProduto);
+void GeraEstoqueEmpresa(int IDProduto, int IDEmpresa, double Quantidade) {
+    ExecutaComRetentativa([&](fb::Transacao& t) {
+        fb::Comando produtos(t, IDProduto > 0
+                                    ? QStringLiteral("select produtos.id,produtos.estoque from "
+                                                     "produtos where produtos.id = :pIDProd")
+                                    : QStringLiteral("select produtos.id,produtos.estoque from "
+                                                     "produtos"));
+        if (IDProduto > 0) {
+            produtos.define(QStringLiteral("pIDProd"), IDProduto);
+        }
+        produtos.executa();
+        QList<std::pair<int, double>> estoques;
+        while (produtos.proxima()) {
+            estoques.append({produtos.valor(0).toInt(), produtos.valor(1).toDouble()});
+        }
+        fb::Comando existe(t, QStringLiteral("select * from estoque "
+                                             "where estoque.idproduto = :pIDProd "
+                                             "and estoque.idempresa = :pIDEmpresa"));
+        existe.define(QStringLiteral("pIDEmpresa"), IDEmpresa);
+        const auto temLinha = [&existe](int id) {
+            existe.define(QStringLiteral("pIDProd"), id);
+            existe.executa();
+            return existe.proxima();
+        };
+        // The product's row stays locked until the commit: another workstation making the
+        // same stock row waits for this one and then finds the row made.
+        fb::Comando bloqueia(t, QStringLiteral("select produtos.id from produtos "
+                                               "where produtos.id = :pIDProd with lock"));
+        fb::Comando insere(
+            t, QStringLiteral("insert into estoque(id,idempresa,idproduto,quantidade) "
+                              "values(gen_id(estoque_id,1),:pIDEmpresa,:pidProd,:pQuant)"));
+        insere.define(QStringLiteral("pIDEmpresa"), IDEmpresa);
+        for (const auto& [id, estoque] : estoques) {
+            if (temLinha(id)) {
+                continue;
             }
-            produtos.executa();
-            QList<std::pair<int, double>> estoques;
-            while (produtos.proxima()) {
-                estoques.append({produtos.valor(0).toInt(), produtos.valor(1).toDouble()});
+            bloqueia.define(QStringLiteral("pIDProd"), id);
+            bloqueia.executa();
+            if (!bloqueia.proxima() || temLinha(id)) {
+                continue; // the product is gone, or its row was made in the meantime
             }
-            fb::Comando existe(t, QStringLiteral("select * from estoque "
-                                                 "where estoque.idproduto = :pIDProd "
-                                                 "and estoque.idempresa = :pIDEmpresa"));
-            existe.define(QStringLiteral("pIDEmpresa"), IDEmpresa);
-            const auto temLinha = [&existe](int id) {
-                existe.define(QStringLiteral("pIDProd"), id);
-                existe.executa();
-                return existe.proxima();
-            };
-            // The product's row stays locked until the commit: another workstation making the
-            // same stock row waits for this one and then finds the row made.
-            fb::Comando bloqueia(t, QStringLiteral("select produtos.id from produtos "
-                                                   "where produtos.id = :pIDProd with lock"));
-            fb::Comando insere(
-                t, QStringLiteral("insert into estoque(id,idempresa,idproduto,quantidade) "
-                                  "values(gen_id(estoque_id,1),:pIDEmpresa,:pidProd,:pQuant)"));
-            insere.define(QStringLiteral("pIDEmpresa"), IDEmpresa);
-            for (const auto& [id, estoque] : estoques) {
-                if (temLinha(id)) {
-                    continue;
-                }
-                bloqueia.define(QStringLiteral("pIDProd"), id);
-                bloqueia.executa();
-                if (!bloqueia.proxima() || temLinha(id)) {
-                    continue; // the product is gone, or its row was made in the meantime
-                }
-                insere.define(QStringLiteral("pidProd"), id);
-                insere.define(QStringLiteral("pQuant"),
-                              Quantidade > 0 ? Quantidade : std::round(estoque));
-                try {
-                    insere.executa();
-                } catch (const fb::Erro& e) {
-                    // A program that does not lock the product made the row first; the
-                    // database's unique index kept it to one.
-                    if (!e.violacaoUnica()) {
-                        throw;
-                    }
+            insere.define(QStringLiteral("pidProd"), id);
+            insere.define(QStringLiteral("pQuant"),
+                          Quantidade > 0 ? Quantidade : std::round(estoque));
+            try {
+                insere.executa();
+            } catch (const fb::Erro& e) {
+                // A program that does not lock the product made the row first; the
+                // database's unique index kept it to one.
+                if (!e.violacaoUnica()) {
+                    throw;
                 }
             }
-            t.commit();
-        });
-        return true;
-    } catch (const fb::Erro& e) {
-        ExibeMensagemErro(TextoErroBanco(e));
-    }
-    return false;
+        }
+        t.commit();
+    });
 }
 
 QVariant ConsultaValor(const QString& sql, const dataset::Parametros& parametros) {

@@ -94,8 +94,8 @@ double CustoProdutoComposto(int IDProduto);
 // at Quantidade when it is greater than 0, otherwise at the product's ESTOQUE rounded to the
 // nearest whole number (halves away from zero). All rows are written in one transaction, which
 // locks the row of each product it gives a stock row, so two workstations never make the same
-// row twice; a failure writes none, is shown in the database's words and answers false.
-bool GeraEstoqueEmpresa(int IDProduto, int IDEmpresa, double Quantidade);
+// row twice; a failure writes none and is thrown.
+void GeraEstoqueEmpresa(int IDProduto, int IDEmpresa, double Quantidade);
 
 // Short queries: each runs in its own read-committed transaction, committed before it returns,
 // on the session connection or on the one given.

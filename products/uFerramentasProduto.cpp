@@ -161,7 +161,8 @@ void geraEstoque() {
                                                  "produtos. Interromper?"))) {
         return;
     }
-    GeraEstoqueEmpresa(produto, gIDEmpresa, 0);
+    // A failure is shown, and the stock is read again all the same.
+    Dialogos::Executa([produto] { GeraEstoqueEmpresa(produto, gIDEmpresa, 0); });
     DmProdutos->Dados_Estoque(idProduto(), gIDEmpresa);
 }
 

@@ -173,7 +173,8 @@ void TFrmCadProdutos::ActConfirmarExecute() {
     DmTrevalo->GravaPDVNaoSincronizado();
     if (DmProdutos->CdsEstoque.vazio()) {
         const int id = produtos().inteiro(QStringLiteral("ID"));
-        GeraEstoqueEmpresa(id, gIDEmpresa, 0);
+        // A failure is shown; the product, saved, is read again and the window closes.
+        Dialogos::Executa([id] { GeraEstoqueEmpresa(id, gIDEmpresa, 0); });
         DmProdutos->Dados_Produto(id);
         DmProdutos->Dados_Estoque(id, gIDEmpresa);
     }

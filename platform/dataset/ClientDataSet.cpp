@@ -3,6 +3,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Valores.h"
 #include "platform/fb/FbErro.h"
+#include "platform/fb/FbErroUso.h"
 #include "platform/fb/FbParametros.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ ClientDataSet::ClientDataSet(QList<DefCampo> campos, QObject* parent)
 
 Provider& ClientDataSet::provider() const {
     if (mProvider == nullptr) {
-        throw fb::Erro(QStringLiteral("Tabela em memória não tem consulta no banco de dados."));
+        throw fb::ErroUso(QStringLiteral("Tabela em memória não tem consulta no banco de dados."));
     }
     return *mProvider;
 }
@@ -58,7 +59,7 @@ qsizetype ClientDataSet::indiceCampo(const QString& nome) const {
 const DefCampo& ClientDataSet::campo(const QString& nome) const {
     const qsizetype i = indiceCampo(nome);
     if (i < 0) {
-        throw fb::Erro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
+        throw fb::ErroUso(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
     }
     return mCampos[i];
 }
@@ -74,7 +75,7 @@ void ClientDataSet::defineParametro(const QString& nome, const QVariant& valor) 
             return;
         }
     }
-    throw fb::Erro(QStringLiteral("Parâmetro '%1' não encontrado.").arg(nome));
+    throw fb::ErroUso(QStringLiteral("Parâmetro '%1' não encontrado.").arg(nome));
 }
 
 void ClientDataSet::atualizaParametros() {
@@ -203,7 +204,7 @@ bool ClientDataSet::reescreve(const QStringList& sql, const Parametros& parametr
 
 void ClientDataSet::exigeAtivo() const {
     if (!ativo()) {
-        throw fb::Erro(QStringLiteral("Operação não permitida: a consulta está fechada."));
+        throw fb::ErroUso(QStringLiteral("Operação não permitida: a consulta está fechada."));
     }
 }
 
@@ -264,7 +265,7 @@ void ClientDataSet::vaiPara(qsizetype registro) {
         buscaMais();
     }
     if (registro < 0 || registro >= mRegistros.size()) {
-        throw fb::Erro(QStringLiteral("Registro %1 fora da consulta.").arg(registro + 1));
+        throw fb::ErroUso(QStringLiteral("Registro %1 fora da consulta.").arg(registro + 1));
     }
     moveCursor(registro);
 }
@@ -326,7 +327,7 @@ void ClientDataSet::ordena() {
 QVariant ClientDataSet::valor(const QString& nomeCampo) const {
     const qsizetype c = indiceCampo(nomeCampo);
     if (c < 0) {
-        throw fb::Erro(QStringLiteral("Campo '%1' não encontrado.").arg(nomeCampo));
+        throw fb::ErroUso(QStringLiteral("Campo '%1' não encontrado.").arg(nomeCampo));
     }
     if (mEstado == Estado::Edicao || mEstado == Estado::Insercao) {
         return mBuffer[c];
@@ -344,14 +345,14 @@ QVariant ClientDataSet::valor(qsizetype registro, qsizetype indiceCampo) const {
 void ClientDataSet::define(const QString& nomeCampo, const QVariant& valor) {
     const qsizetype c = indiceCampo(nomeCampo);
     if (c < 0) {
-        throw fb::Erro(QStringLiteral("Campo '%1' não encontrado.").arg(nomeCampo));
+        throw fb::ErroUso(QStringLiteral("Campo '%1' não encontrado.").arg(nomeCampo));
     }
     const bool editando = mEstado == Estado::Edicao || mEstado == Estado::Insercao;
     if (!editando && !mCalculando) {
-        throw fb::Erro(QStringLiteral("A consulta não está em edição ou inclusão."));
+        throw fb::ErroUso(QStringLiteral("A consulta não está em edição ou inclusão."));
     }
     if (mCalculando && !mCampos[c].calculado) {
-        throw fb::Erro(
+        throw fb::ErroUso(
             QStringLiteral("Campo '%1' não pode ser alterado no cálculo.").arg(nomeCampo));
     }
     mBuffer[c] = ConverteValor(valor, mCampos[c].tipo);

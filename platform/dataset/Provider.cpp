@@ -4,6 +4,7 @@
 #include "platform/dataset/Valores.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbErro.h"
+#include "platform/fb/FbErroUso.h"
 #include "platform/fb/FbTransacao.h"
 
 #include <QHash>
@@ -79,7 +80,7 @@ void defineParametros(fb::Comando& c, const Parametros& parametros) {
             return p.first.compare(nome, Qt::CaseInsensitive) == 0;
         });
         if (it == parametros.end()) {
-            throw fb::Erro(QStringLiteral("Parâmetro '%1' sem valor.").arg(nome));
+            throw fb::ErroUso(QStringLiteral("Parâmetro '%1' sem valor.").arg(nome));
         }
         c.define(nome, it->second);
     }
@@ -95,7 +96,7 @@ QString Provider::nomeTabela() const {
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = from.match(mQuery.texto());
     if (!m.hasMatch()) {
-        throw fb::Erro(QStringLiteral("Não foi possível determinar a tabela da consulta."));
+        throw fb::ErroUso(QStringLiteral("Não foi possível determinar a tabela da consulta."));
     }
     return m.captured(1).toUpper();
 }
@@ -161,7 +162,7 @@ std::unique_ptr<Leitura> Provider::abreLeitura(QList<DefCampo>& campos,
         }
         const qsizetype i = c->indiceColuna(d.nome);
         if (i < 0) {
-            throw fb::Erro(QStringLiteral("Campo '%1' não encontrado.").arg(d.nome));
+            throw fb::ErroUso(QStringLiteral("Campo '%1' não encontrado.").arg(d.nome));
         }
         origem << i;
     }
@@ -193,7 +194,8 @@ void Provider::aplica(fb::Transacao& transacao, const QList<DefCampo>& campos,
     const auto condicaoChave = [&](QString& sql, QList<QVariant>& valores,
                                    const QList<QVariant>& originais) {
         if (chaves.isEmpty()) {
-            throw fb::Erro(QStringLiteral("A tabela %1 não tem campo chave definido.").arg(tabela));
+            throw fb::ErroUso(
+                QStringLiteral("A tabela %1 não tem campo chave definido.").arg(tabela));
         }
         QStringList partes;
         for (const qsizetype k : chaves) {

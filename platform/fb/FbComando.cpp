@@ -3,6 +3,7 @@
 #include "platform/fb/FbApi.h"
 #include "platform/fb/FbConexao.h"
 #include "platform/fb/FbContador.h"
+#include "platform/fb/FbErroUso.h"
 #include "platform/fb/FbParametros.h"
 #include "platform/fb/FbTransacao.h"
 
@@ -140,7 +141,7 @@ void Comando::define(const QString& nome, const QVariant& valor) {
         }
     }
     if (!achou) {
-        throw Erro(QStringLiteral("Parâmetro '%1' não existe no comando.").arg(nome));
+        throw ErroUso(QStringLiteral("Parâmetro '%1' não existe no comando.").arg(nome));
     }
 }
 
@@ -323,7 +324,7 @@ qsizetype Comando::indiceColuna(const QString& nome) const {
 QVariant Comando::valor(const QString& nome) const {
     const qsizetype i = indiceColuna(nome);
     if (i < 0) {
-        throw Erro(QStringLiteral("Coluna '%1' não existe no resultado.").arg(nome));
+        throw ErroUso(QStringLiteral("Coluna '%1' não existe no resultado.").arg(nome));
     }
     return valor(i);
 }

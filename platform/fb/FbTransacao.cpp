@@ -2,6 +2,7 @@
 
 #include "platform/fb/FbApi.h"
 #include "platform/fb/FbConexao.h"
+#include "platform/fb/FbErroUso.h"
 
 #include <ibase.h>
 #include <utility>
@@ -65,7 +66,7 @@ Transacao::~Transacao() {
 
 Firebird::ITransaction* Transacao::handle() const {
     if (!mTransacao) {
-        throw Erro(QStringLiteral("A transação já foi encerrada."));
+        throw ErroUso(QStringLiteral("A transação já foi encerrada."));
     }
     return mTransacao.get();
 }

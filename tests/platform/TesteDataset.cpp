@@ -4,9 +4,11 @@
 #include "platform/dataset/Query.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbErro.h"
+#include "platform/fb/FbErroUso.h"
 #include "platform/fb/FbTransacao.h"
 #include "tests/apoio/uBancoTeste.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
@@ -220,7 +222,7 @@ TEST_F(Dataset, ReaberturaUsaOsParametrosDoDesenho) {
     EXPECT_TRUE(cds.reabre({{"pID", 5}}));
     EXPECT_EQ(cds.texto("NUMERO_MESA"), "5") << "fields come from the columns when none declared";
     EXPECT_FALSE(cds.reabre({{"pID", 0}}));
-    EXPECT_THROW(cds.reabre({{"pOutro", 0}}), fb::Erro);
+    EXPECT_THROW(cds.reabre({{"pOutro", 0}}), fb::ErroUso);
 }
 
 TEST_F(Dataset, CursorEventosOrdenacaoELocalizacao) {
@@ -380,4 +382,117 @@ TEST(TabelaEmMemoria, CriadaVaziaRecebeLinhasENaoSeSalva) {
     EXPECT_EQ(bicos.quantidade(), 1);
     bicos.criaDataSet();
     EXPECT_TRUE(bicos.vazio());
+}
+
+// A mistake of the program's own is an fb::ErroUso naming the field, parameter or state, never a
+// database error that would be retried or shown in the database's words.
+TEST_F(Dataset, UsoErradoLancaErroDeUsoQueDizOQue) {
+    struct Caso {
+        const char* nome;
+        std::function<void(VisaoMesas&)> acao;
+        QString mensagem;
+    };
+    const QList<Caso> casos{
+        {"campo lido que não existe",
+         [](VisaoMesas& v) {
+             v.cds.abre();
+             v.cds.valor("NUMERO");
+         },
+         "Campo 'NUMERO' não encontrado."},
+        {"campo escrito que não existe",
+         [](VisaoMesas& v) {
+             v.cds.abre();
+             v.cds.acrescenta();
+             v.cds.define("NUMERO", "1");
+         },
+         "Campo 'NUMERO' não encontrado."},
+        {"definição de campo que não existe", [](VisaoMesas& v) { v.cds.campo("MESA"); },
+         "Campo 'MESA' não encontrado."},
+        {"campo declarado que a consulta não traz",
+         [](VisaoMesas& v) {
+             v.query.defineSql({"select ID, NUMERO_MESA from mesas"});
+             v.cds.abre();
+         },
+         "Campo 'DESCRICAO' não encontrado."},
+        {"valor sem edição",
+         [](VisaoMesas& v) {
+             ExecutaComando("insert into MESAS (ID, NUMERO_MESA) values (1, '1')");
+             v.cds.abre();
+             v.cds.define("NUMERO_MESA", "2");
+         },
+         "A consulta não está em edição ou inclusão."},
+        {"edição da consulta fechada", [](VisaoMesas& v) { v.cds.edita(); },
+         "Operação não permitida: a consulta está fechada."},
+        {"gravação da consulta fechada", [](VisaoMesas& v) { v.cds.posta(); },
+         "Operação não permitida: a consulta está fechada."},
+        {"inclusão na consulta fechada", [](VisaoMesas& v) { v.cds.acrescenta(); },
+         "Operação não permitida: a consulta está fechada."},
+        {"registro fora da consulta",
+         [](VisaoMesas& v) {
+             v.cds.abre();
+             v.cds.vaiPara(4);
+         },
+         "Registro 5 fora da consulta."},
+        {"parâmetro que a consulta não tem",
+         [](VisaoMesas& v) { v.cds.defineParametro("pOutro", 1); },
+         "Parâmetro 'pOutro' não encontrado."},
+        {"parâmetro sem valor",
+         [](VisaoMesas& v) {
+             v.query.defineSql({"select * from mesas where id = :pID"});
+             v.cds.abre();
+         },
+         "Parâmetro 'pID' sem valor."},
+        {"gravação sem campo chave",
+         [](VisaoMesas& v) {
+             ExecutaComando("insert into MESAS (ID, NUMERO_MESA) values (1, '1')");
+             v.cds.abre();
+             v.cds.campo("ID").chave = false;
+             v.cds.edita();
+             v.cds.define("NUMERO_MESA", "9");
+             v.cds.posta();
+             fb::Transacao t(*gConexao);
+             v.cds.aplicaAlteracoes(t);
+         },
+         "A tabela MESAS não tem campo chave definido."},
+        {"tabela em memória sem consulta",
+         [](VisaoMesas& v) { ClientDataSet(v.cds.campos()).provider(); },
+         "Tabela em memória não tem consulta no banco de dados."},
+        {"parâmetro que o comando não tem",
+         [](VisaoMesas&) {
+             fb::Transacao t(*gConexao);
+             fb::Comando c(t, "select * from MESAS where ID = :pID");
+             c.define("pOutro", 1);
+         },
+         "Parâmetro 'pOutro' não existe no comando."},
+        {"coluna que o resultado não tem",
+         [](VisaoMesas&) {
+             fb::Transacao t(*gConexao);
+             fb::Comando c(t, "select ID from MESAS");
+             c.executa();
+             c.valor("NUMERO");
+         },
+         "Coluna 'NUMERO' não existe no resultado."},
+        {"transação já encerrada",
+         [](VisaoMesas&) {
+             fb::Transacao t(*gConexao);
+             t.commit();
+             t.commit();
+         },
+         "A transação já foi encerrada."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecutaComando("delete from MESAS");
+        VisaoMesas v;
+        try {
+            c.acao(v);
+            ADD_FAILURE() << "no error";
+        } catch (const fb::ErroUso& e) {
+            EXPECT_EQ(e.mensagem(), c.mensagem);
+            EXPECT_EQ(QString::fromUtf8(e.what()), c.mensagem);
+        } catch (const fb::Erro& e) {
+            ADD_FAILURE() << "a database error: " << e.mensagem().toStdString();
+        }
+    }
+    EXPECT_TRUE(mensagens.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbConexao.h"
 #include "platform/fb/FbErro.h"
+#include "platform/fb/FbErroUso.h"
 #include "platform/fb/FbTransacao.h"
 #include "tests/apoio/uBancoTeste.h"
 
@@ -102,7 +103,7 @@ TEST_F(FbBanco, ErrosTrazemCodigoESituacao) {
     }
     fb::Transacao t(banco.conexao());
     fb::Comando c(t, "select * from MESAS where ID = :pID");
-    EXPECT_THROW(c.define("pOutro", 1), fb::Erro);
+    EXPECT_THROW(c.define("pOutro", 1), fb::ErroUso);
 }
 
 TEST_F(FbBanco, EscritaConcorrenteDaConflitoDepoisDaEspera) {

@@ -116,7 +116,7 @@ TEST_F(EstoqueServidor, OutraEstacaoFazendoAMesmaLinhaDeixaUmaSo) {
             }
         });
         comecou.wait();
-        EXPECT_TRUE(GeraEstoqueEmpresa(kProduto, 1, 0));
+        EXPECT_NO_THROW(GeraEstoqueEmpresa(kProduto, 1, 0));
         outra.join();
         ASSERT_TRUE(erroDaOutra.isEmpty()) << erroDaOutra.toStdString();
         EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();

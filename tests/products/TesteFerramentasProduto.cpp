@@ -183,7 +183,7 @@ TEST_F(FerramentasProduto, GeraEstoqueEmpresaComecaDoEstoqueDoProdutoArredondado
         ExecutaComando("delete from estoque");
         const int id = produto("CAFE");
         defineEstoqueProduto(id, c.estoqueProduto);
-        EXPECT_TRUE(GeraEstoqueEmpresa(id, 4, c.quantidade));
+        GeraEstoqueEmpresa(id, 4, c.quantidade);
         EXPECT_EQ(estoqueNoBanco(), QStringList{QString("%1 4 %2").arg(id).arg(c.esperado)});
     }
 }
@@ -194,11 +194,11 @@ TEST_F(FerramentasProduto, GeraEstoqueEmpresaNaoMudaLinhasExistentesEFalhaSemGra
     const int agua = produto("AGUA");
     estoque(1, suco, 9);
     estoque(2, cafe, 40);
-    EXPECT_TRUE(GeraEstoqueEmpresa(0, 1, 0));
+    GeraEstoqueEmpresa(0, 1, 0);
     const QStringList todos{QString("%1 1 0").arg(cafe), QString("%1 2 40").arg(cafe),
                             QString("%1 1 9").arg(suco), QString("%1 1 0").arg(agua)};
     EXPECT_EQ(estoqueNoBanco(), todos);
-    EXPECT_TRUE(GeraEstoqueEmpresa(0, 1, 0));
+    GeraEstoqueEmpresa(0, 1, 0);
     EXPECT_EQ(estoqueNoBanco(), todos);
 
     // The database refuses the last row of company 3: the rows before it are not kept.
@@ -215,10 +215,49 @@ TEST_F(FerramentasProduto, GeraEstoqueEmpresaNaoMudaLinhasExistentesEFalhaSemGra
         t.commit();
     }
     defineEstoqueProduto(agua, 5);
-    EXPECT_FALSE(GeraEstoqueEmpresa(0, 3, 0));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_TRUE(mensagens[0].contains("estoque recusado")) << mensagens[0].toStdString();
+    try {
+        GeraEstoqueEmpresa(0, 3, 0);
+        ADD_FAILURE() << "the refused row was not reported";
+    } catch (const fb::Erro& e) {
+        EXPECT_TRUE(e.mensagem().contains("estoque recusado")) << e.mensagem().toStdString();
+    }
+    EXPECT_TRUE(mensagens.isEmpty()) << "the routine shows nothing itself";
     EXPECT_EQ(estoqueNoBanco(), todos);
+}
+
+// The routine throws; the register's tool shows the database's words in an error box, as the
+// routine's own box did, and reads the stock again.
+TEST_F(FerramentasProduto, GerarEstoqueRecusadoPeloBancoMostraOErroPelaJanela) {
+    {
+        fb::Transacao t(*gConexao);
+        fb::ExecutaTexto(t, "create exception e_recusa 'estoque recusado'");
+        t.commit();
+    }
+    {
+        fb::Transacao t(*gConexao);
+        fb::ExecutaTexto(t, "create trigger tg_recusa for estoque before insert as begin "
+                            "exception e_recusa; end");
+        t.commit();
+    }
+    const int cafe = produto("CAFE");
+    QString esperado;
+    try {
+        GeraEstoqueEmpresa(cafe, 1, 0);
+    } catch (const fb::Erro& e) {
+        esperado = TextoErroBanco(e);
+    }
+    ASSERT_TRUE(esperado.contains("estoque recusado")) << esperado.toStdString();
+
+    editaComoORegistro(cafe);
+    roteiro.limpa();
+    GeraDadosEstoque();
+    ASSERT_EQ(roteiro.mostrados().size(), 1);
+    EXPECT_EQ(roteiro.mostrados()[0].tipo, Dialogos::Tipo::Erro);
+    EXPECT_EQ(roteiro.mostrados()[0].texto, esperado);
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_TRUE(estoqueNoBanco().isEmpty());
+    EXPECT_TRUE(produtos->CdsEstoque.ativo());
+    esperaEdicaoMantida();
 }
 
 class PresetTributos : public FerramentasProduto {
