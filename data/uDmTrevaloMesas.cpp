@@ -1,113 +1,102 @@
 // The table-service views of TDmTrevalo: registered tables, open accounts and their items.
 #include "data/uDmTrevalo.h"
 #include "lib/uRelogio.h"
+#include "platform/dataset/SemAfterScroll.h"
 #include "platform/dataset/Valores.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbTransacao.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
-#include <algorithm>
-#include <functional>
-#include <limits>
-#include <utility>
 
 using dataset::ClientDataSet;
 
 namespace {
 
-// The accounts of the view: their IDs travel in one parameter, ",12,15,", whatever their number;
-// the range lets the database use the key.
-const QString kContasDaVisao =
-    QStringLiteral("m.id between :pMenor and :pMaior "
-                   "and position(',' || m.id || ',' in cast(:pContas as blob sub_type text)) > 0");
-const QString kSomaItensVivos =
-    QStringLiteral("(select coalesce(sum(i.preco_total), 0) from mesas_itens i "
-                   "where i.id_mesa = m.id and i.cancelado = 'N')");
-const QString kSemItens =
-    QStringLiteral("not exists (select 1 from mesas_itens i where i.id_mesa = m.id)");
-// The accounts of the view still open whose status or total the database would change now.
-const QString kContasAGravar = QStringLiteral("select m.id from mesas_abertas m where ") +
-                               kContasDaVisao + QStringLiteral(" and m.status = 0 and (") +
-                               kSemItens + QStringLiteral(" or m.valor is distinct from ") +
-                               kSomaItensVivos + QStringLiteral(")");
-// An item committed meanwhile by another workstation keeps its account open.
-const QString kFechaContaSemItens = QStringLiteral("update mesas_abertas m set m.status = 2 "
-                                                   "where m.id = :pID and m.status = 0 and ") +
-                                    kSemItens;
-const QString kGravaTotal = QStringLiteral("update mesas_abertas m set m.valor = ") +
-                            kSomaItensVivos +
-                            QStringLiteral(" where m.id = :pID and m.status = 0 "
-                                           "and m.valor is distinct from ") +
-                            kSomaItensVivos;
-const QString kLeContas =
-    QStringLiteral("select m.id, m.valor, m.status from mesas_abertas m where ") + kContasDaVisao;
+// Width of one account ID in the list the refresh sends: any 32-bit integer, right-aligned.
+constexpr int kLarguraID = 11;
+
+// The refresh's writes and read-back in one statement. The view's accounts travel in one text,
+// kLarguraID characters each, read in pieces of whole IDs; each account is found by its key and
+// its items are counted and summed in one pass. Only an account whose row must change is written,
+// by statements that check again what they change. For each account still open: status 2 when it
+// has no item row at all (an item committed meanwhile by another workstation keeps it open),
+// otherwise the total of its live items when the stored one differs; then its ID, VALOR and STATUS
+// as the database holds them. The transaction never waits: an account another workstation holds is
+// left as it is, since that workstation stores its total in its own transaction, and the block goes
+// on with the next.
+const QString kGravaTotais = QStringLiteral(R"(execute block (contas blob sub_type text = :pContas)
+returns (id integer, valor double precision, status integer)
+as
+declare variable trecho varchar(7700);
+declare variable inicio integer = 1;
+declare variable fim integer;
+declare variable k integer;
+declare variable itens integer;
+declare variable soma double precision;
+begin
+  fim = char_length(:contas);
+  while (inicio <= fim) do
+  begin
+    trecho = substring(:contas from :inicio for 7700);
+    inicio = inicio + 7700;
+    k = 1;
+    while (k < char_length(:trecho)) do
+    begin
+      id = cast(substring(:trecho from :k for 11) as integer);
+      k = k + 11;
+      select m.valor, m.status from mesas_abertas m where m.id = :id into :valor, :status;
+      if (row_count > 0) then
+      begin
+        if (status = 0) then
+        begin
+          select count(*), coalesce(sum(iif(i.cancelado = 'N', i.preco_total, 0)), 0)
+            from mesas_itens i where i.id_mesa = :id into :itens, :soma;
+          if (itens = 0 or valor is distinct from soma) then
+          begin
+            begin
+              update mesas_abertas m set m.status = 2
+                where m.id = :id and m.status = 0
+                  and not exists (select 1 from mesas_itens i where i.id_mesa = m.id);
+              update mesas_abertas m set m.valor =
+                  (select coalesce(sum(i.preco_total), 0) from mesas_itens i
+                    where i.id_mesa = m.id and i.cancelado = 'N')
+                where m.id = :id and m.status = 0 and m.valor is distinct from
+                  (select coalesce(sum(i.preco_total), 0) from mesas_itens i
+                    where i.id_mesa = m.id and i.cancelado = 'N');
+              when gdscode lock_conflict, gdscode update_conflict, gdscode deadlock do
+              begin
+              end
+            end
+            select m.valor, m.status from mesas_abertas m where m.id = :id into :valor, :status;
+          end
+        end
+        suspend;
+      end
+    end
+  end
+end)");
 
 struct ValoresConta {
     QVariant valor;
     QVariant status;
 };
 
-void executa(fb::Comando& c, const dataset::Parametros& parametros) {
-    for (const auto& [nome, valor] : parametros) {
-        c.define(nome, valor);
-    }
-    c.executa();
-}
-
-QList<int> ids(fb::Transacao& t, const QString& sql, const dataset::Parametros& parametros) {
-    fb::Comando c(t, sql);
-    executa(c, parametros);
-    QList<int> lidos;
-    while (c.proxima()) {
-        lidos << c.valor(0).toInt();
-    }
-    return lidos;
-}
-
-// Writes the accounts that need it and reads back what they all hold, in one transaction that
-// never waits: an account another workstation holds is left as it is, since that workstation
-// stores its total in its own transaction.
-QHash<int, ValoresConta> gravaTotais(fb::Conexao& conexao, const dataset::Parametros& parametros) {
+// Writes the accounts that need it and reads back what they all hold, in one transaction.
+QHash<int, ValoresConta> gravaTotais(fb::Conexao& conexao, const QByteArray& contas) {
     fb::Transacao t = IniciaTransacaoSemEspera(conexao);
-    for (const int id : ids(t, kContasAGravar, parametros)) {
-        try {
-            for (const QString& sql : {kFechaContaSemItens, kGravaTotal}) {
-                fb::Comando c(t, sql);
-                executa(c, {{QStringLiteral("pID"), id}});
-            }
-        } catch (const fb::Erro& e) {
-            // The failed statement is undone on its own; the transaction goes on.
-            if (!e.conflito()) {
-                throw;
-            }
-        }
-    }
-    fb::Comando c(t, kLeContas);
-    executa(c, parametros);
-    QHash<int, ValoresConta> contas;
+    fb::Comando c(t, kGravaTotais);
+    c.define(QStringLiteral("pContas"), contas);
+    c.executa();
+    QHash<int, ValoresConta> lidas;
     while (c.proxima()) {
-        contas.insert(c.valor(0).toInt(), {c.valor(1), c.valor(2)});
+        lidas.insert(c.valor(0).toInt(), {c.valor(1), c.valor(2)});
     }
     t.commit();
-    return contas;
+    return lidas;
 }
-
-// Keeps a view's after-scroll handler away while the view's rows are being visited.
-class SemAfterScroll {
-public:
-    explicit SemAfterScroll(ClientDataSet& view)
-        : mView(view)
-        , mHandler(std::exchange(view.afterScroll, nullptr)) {}
-    ~SemAfterScroll() { mView.afterScroll = std::move(mHandler); }
-    SemAfterScroll(const SemAfterScroll&) = delete;
-    SemAfterScroll& operator=(const SemAfterScroll&) = delete;
-
-private:
-    ClientDataSet& mView;
-    std::function<void(ClientDataSet&)> mHandler;
-};
 
 } // namespace
 
@@ -159,23 +148,15 @@ void TDmTrevalo::GravaTotaisMesasAbertas() {
         throw fb::Erro(QStringLiteral("As mesas abertas têm alterações não gravadas."));
     }
     const qsizetype cID = contas.indiceCampo(QStringLiteral("ID"));
-    QStringList ids;
-    int menor = std::numeric_limits<int>::max();
-    int maior = std::numeric_limits<int>::min();
+    QByteArray ids;
+    ids.reserve(contas.quantidade() * kLarguraID);
     for (qsizetype r = 0; r < contas.quantidade(); ++r) {
-        const int id = contas.valor(r, cID).toInt();
-        ids << QString::number(id);
-        menor = std::min(menor, id);
-        maior = std::max(maior, id);
+        ids += QByteArray::number(contas.valor(r, cID).toInt()).rightJustified(kLarguraID, ' ');
     }
-    const QHash<int, ValoresConta> gravadas =
-        gravaTotais(conexao(), {{QStringLiteral("pContas"),
-                                 QLatin1Char(',') + ids.join(QLatin1Char(',')) + QLatin1Char(',')},
-                                {QStringLiteral("pMenor"), menor},
-                                {QStringLiteral("pMaior"), maior}});
+    const QHash<int, ValoresConta> gravadas = gravaTotais(conexao(), ids);
 
     // The rows take what the database holds now; the items view stays with the current account.
-    const SemAfterScroll semAfterScroll(contas);
+    const dataset::SemAfterScroll semAfterScroll(contas);
     const qsizetype atual = contas.registroAtual();
     const qsizetype cValor = contas.indiceCampo(QStringLiteral("VALOR"));
     const qsizetype cStatus = contas.indiceCampo(QStringLiteral("STATUS"));

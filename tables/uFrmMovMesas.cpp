@@ -274,13 +274,21 @@ void TFrmMovMesas::FormCreate() {
 }
 
 void TFrmMovMesas::FormShow() {
+    ligaDataSources();
+    DmTrevalo->Dados_Mesa();
+    DmTrevalo->Dados_MesasAbertas();
+    PreencheMesas();
+    marcaOpcoesConta();
+}
+
+void TFrmMovMesas::ligaDataSources() {
     DataMesas->defineDataSet(&DmTrevalo->CdsMesas);
     DataMesasAbertas->defineDataSet(&DmTrevalo->CdsMesasAbertas);
     DataMesaItens->defineDataSet(&DmTrevalo->CdsMesasItens);
     DataMesaItensAgrupa->defineDataSet(&DmTrevalo->CdsMesasItensAgrupa);
-    DmTrevalo->Dados_Mesa();
-    DmTrevalo->Dados_MesasAbertas();
-    PreencheMesas();
+}
+
+void TFrmMovMesas::marcaOpcoesConta() {
     for (QCheckBox* c : {CheckSubtotal, CheckUnitario, CheckTotalGeral}) {
         c->setChecked(true);
     }
@@ -298,9 +306,12 @@ void TFrmMovMesas::AtualizaValoresMesas() {
     mQuadro.AtualizaValoresMesas();
 }
 
+// What the show does, with the open accounts read once: the refresh reads them itself, so the
+// show's own read and fill would be replaced before anyone saw them.
 void TFrmMovMesas::ActAtualizaMesasExecute() {
-    FormShow();
-    AtualizaValoresMesas();
+    ligaDataSources();
+    mQuadro.AtualizaMesas();
+    marcaOpcoesConta();
     Memo1->clear();
 }
 

@@ -104,6 +104,9 @@ private:
     void criaItensDaMesa();
     void criaMenuItens();
     void criaBarraAcoes();
+    // The show's steps around reading the board: the data sources bound, the bill's options ticked.
+    void ligaDataSources();
+    void marcaOpcoesConta();
     void ActAtualizaMesasExecute();
     void ActEncerrarExecute();
     // A refresh that failed (the connection to the database lost) leaves the board's views closed

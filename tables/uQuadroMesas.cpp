@@ -1,6 +1,7 @@
 #include "tables/uQuadroMesas.h"
 
 #include "lib/uMensagens.h"
+#include "platform/dataset/SemAfterScroll.h"
 #include "platform/fb/FbErro.h"
 #include "ui/uDialogos.h"
 
@@ -84,19 +85,37 @@ bool TQuadroMesas::ExigeMesaSelecionada() const {
     return false;
 }
 
+void TQuadroMesas::AtualizaMesas() {
+    mTrevalo.Dados_Mesa();
+    if (mTrevalo.CdsMesas.vazio()) {
+        // With no registered table the refresh stops before filling the board: the buttons show
+        // the open accounts as the show reads them.
+        mTrevalo.Dados_MesasAbertas();
+        PreencheMesas();
+    }
+    AtualizaValoresMesas();
+}
+
 void TQuadroMesas::AtualizaValoresMesas() {
-    mTrevalo.Dados_MesasAbertas();
+    {
+        // The accounts' rows are read and written without loading anybody's items on the way:
+        // the items are read once, for the account the board ends on.
+        const dataset::SemAfterScroll semItens(mTrevalo.CdsMesasAbertas);
+        mTrevalo.Dados_MesasAbertas();
+        if (!mTrevalo.CdsMesas.vazio()) {
+            try {
+                mTrevalo.GravaTotaisMesasAbertas();
+            } catch (const fb::Erro& e) {
+                ExibeMensagemErro(TextoErroBanco(e));
+            }
+        }
+    }
     if (mTrevalo.CdsMesas.vazio()) {
         mTrevalo.Dados_MesasItens(0);
         limpaSelecao();
         mPaineis[0].clear();
         emit alterado();
         return;
-    }
-    try {
-        mTrevalo.GravaTotaisMesasAbertas();
-    } catch (const fb::Erro& e) {
-        ExibeMensagemErro(TextoErroBanco(e));
     }
     PreencheMesas();
 }

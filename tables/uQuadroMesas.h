@@ -56,6 +56,8 @@ public:
     bool ExigeMesaSelecionada() const;
     // Re-reads the open accounts, stores their totals and statuses and refills the buttons.
     void AtualizaValoresMesas();
+    // "Atualiza Mesas": the registered tables read again, then the refresh above.
+    void AtualizaMesas();
 
 signals:
     // A button or a status panel changed.

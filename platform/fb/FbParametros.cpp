@@ -36,11 +36,37 @@ qsizetype pulaTrecho(const QString& s, qsizetype i) {
     return i;
 }
 
+// Whether the word starts at i, standing alone.
+bool comecaPalavra(const QString& s, qsizetype i, QLatin1StringView palavra) {
+    const qsizetype fim = i + palavra.size();
+    return QStringView(s).mid(i, palavra.size()).compare(palavra, Qt::CaseInsensitive) == 0 &&
+           (i == 0 || !ehLetraNome(s[i - 1])) && (fim >= s.size() || !ehLetraNome(s[fim]));
+}
+
+bool ehBloco(const QString& s) {
+    qsizetype i = 0;
+    for (const QLatin1StringView palavra :
+         {QLatin1StringView("execute"), QLatin1StringView("block")}) {
+        while (i < s.size() && s[i].isSpace()) {
+            ++i;
+        }
+        if (!comecaPalavra(s, i, palavra)) {
+            return false;
+        }
+        i += palavra.size();
+    }
+    return true;
+}
+
 } // namespace
 
 SqlPosicional TraduzParametros(const QString& sql) {
     SqlPosicional r;
     r.sql.reserve(sql.size());
+    // An executable block takes its parameters in its heading; after its "as" every ":name" is
+    // one of the block's own variables.
+    const bool bloco = ehBloco(sql);
+    int parenteses = 0;
     qsizetype i = 0;
     while (i < sql.size()) {
         const qsizetype fimTrecho = pulaTrecho(sql, i);
@@ -48,6 +74,13 @@ SqlPosicional TraduzParametros(const QString& sql) {
             r.sql += QStringView(sql).mid(i, fimTrecho - i);
             i = fimTrecho;
             continue;
+        }
+        if (bloco) {
+            parenteses += sql[i] == QLatin1Char('(') ? 1 : sql[i] == QLatin1Char(')') ? -1 : 0;
+            if (parenteses == 0 && comecaPalavra(sql, i, QLatin1StringView("as"))) {
+                r.sql += QStringView(sql).mid(i);
+                break;
+            }
         }
         if (sql[i] == QLatin1Char(':') && i + 1 < sql.size() && sql[i + 1].isLetter()) {
             qsizetype j = i + 1;

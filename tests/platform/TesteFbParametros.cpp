@@ -24,6 +24,15 @@ TEST(TraduzParametros, TrocaNomesPorMarcasForaDeTextosEComentarios) {
         {"select gen_id(MESAS_ID,1) from rdb$database",
          "select gen_id(MESAS_ID,1) from rdb$database",
          {}},
+        // A block's own variables, after its "as", stay as they are.
+        {"execute block (a integer = :pA, basta varchar(9) = :pB) returns (x integer) as "
+         "declare v integer; begin select :a from t where c = :pB into :x; suspend; end",
+         "execute block (a integer = ?, basta varchar(9) = ?) returns (x integer) as "
+         "declare v integer; begin select :a from t where c = :pB into :x; suspend; end",
+         {"pA", "pB"}},
+        {" EXECUTE BLOCK returns (x integer)\nAS begin x = 1; suspend; end",
+         " EXECUTE BLOCK returns (x integer)\nAS begin x = 1; suspend; end",
+         {}},
     };
     for (const Caso& c : casos) {
         const fb::SqlPosicional r = fb::TraduzParametros(QString::fromUtf8(c.sql));

@@ -1,6 +1,7 @@
 // The board of open tables, the real window over a real database, driven by clicks: the
 // buttons filled from the open accounts, the selection by a button's number and the refresh.
 #include "data/uSessaoEmpresa.h"
+#include "platform/fb/FbContador.h"
 #include "platform/ini/uArquivoIni.h"
 #include "tables/uFrmMovMesas.h"
 #include "tests/tables/uAmbienteQuadro.h"
@@ -9,12 +10,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 using Dialogos::Tipo;
@@ -423,6 +426,124 @@ TEST_F(FrmMovMesas, AtualizaMesasDeixaAContaPresaEGravaAsOutras) {
     EXPECT_EQ(captions().mid(0, 3), (QStringList{"1", "2", "FECHADA"}));
     EXPECT_EQ(contaAtual(), outraConta);
     EXPECT_EQ(produtosNaGrade(), QStringList{"502"});
+}
+
+// The refresh over many accounts, each in one of the states a night leaves them in, with IDs
+// from 1 to the largest the column holds: every account ends as its state asks, the board shows
+// what the database holds, and the statements sent do not grow with the accounts.
+TEST_F(FrmMovMesas, AtualizaMesasComMuitasContasGravaCadaUmaComoPedeESemMaisComandos) {
+    struct Caso {
+        const char* nome;
+        double valorGravado;
+        QList<std::pair<double, const char*>> itens;
+        int statusAntes;
+        double valor; // what the database holds after the refresh
+        int status;
+    };
+    const QList<Caso> casos{
+        {"stale total", 5, {{10, "N"}, {2.5, "N"}}, 0, 12.5, 0},
+        {"already right", 4, {{4, "N"}}, 0, 4, 0},
+        {"cancelled rows", 30, {{10, "S"}, {20, "N"}}, 0, 20, 0},
+        {"all cancelled", 30, {{10, "S"}}, 0, 0, 0},
+        {"no row at all", 7, {}, 0, 7, 2},
+        {"closed by a sale", 9, {{1, "N"}}, 3, 9, 3},
+    };
+    // With few accounts and with more than one piece of the list the refresh sends.
+    for (const int n : {8, 1501}) {
+        SCOPED_TRACE(n);
+        ExecutaComando("delete from mesas_itens");
+        ExecutaComando("delete from mesas_abertas");
+        ExecutaComando("delete from mesas");
+        QList<int> ids;
+        {
+            fb::Transacao t(banco.conexao());
+            fb::Comando mesa(t, "insert into mesas (id, numero_mesa, descricao) "
+                                "values (:pID, :pNumero, 'SALAO')");
+            fb::Comando conta(t, "insert into mesas_abertas (id, id_mesa, numero_mesa, status, "
+                                 "valor, data, hora) values (:pID, :pID, :pNumero, :pStatus, "
+                                 ":pValor, '2024-03-01', '1899-12-30 20:15:00')");
+            fb::Comando item(t, "insert into mesas_itens (id, id_mesa, id_produto, preco_total, "
+                                "cancelado) values (gen_id(mesas_itens_id, 1), :pConta, 1, "
+                                ":pTotal, :pCancelado)");
+            for (int i = 0; i < n; ++i) {
+                const Caso& c = casos[i % casos.size()];
+                const int id = i == n - 1 ? std::numeric_limits<int>::max() : 1 + i * 7;
+                ids << id;
+                for (fb::Comando* cmd : {&mesa, &conta}) {
+                    cmd->define("pID", id);
+                    cmd->define("pNumero", QString::number(id));
+                }
+                conta.define("pStatus", c.statusAntes);
+                conta.define("pValor", c.valorGravado);
+                mesa.executa();
+                conta.executa();
+                for (const auto& [total, cancelado] : c.itens) {
+                    item.define("pConta", id);
+                    item.define("pTotal", total);
+                    item.define("pCancelado", QString::fromLatin1(cancelado));
+                    item.executa();
+                }
+            }
+            t.commit();
+        }
+        abre();
+        clica(botao(3));
+        const int selecionada = janela->sIDMesa;
+        ASSERT_NE(selecionada, 0);
+
+        const fb::Idas antes = fb::ContadorIdas().leitura();
+        clicaAcao("Atualiza Mesas");
+        const fb::Idas depois = fb::ContadorIdas().leitura();
+        EXPECT_LE(depois.execucoes - antes.execucoes, 5u);
+        EXPECT_EQ(depois.preparos - antes.preparos, depois.execucoes - antes.execucoes);
+
+        // Every account's VALOR and STATUS as the database holds them, by ID.
+        QHash<int, std::pair<double, int>> noBanco;
+        {
+            fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Leitura);
+            fb::Comando c(t, "select id, valor, status from mesas_abertas");
+            c.executa();
+            while (c.proxima()) {
+                noBanco.insert(c.valor(0).toInt(), {c.valor(1).toDouble(), c.valor(2).toInt()});
+            }
+        }
+        QStringList abertasAntes;
+        qsizetype nAbertas = 0;
+        for (int i = 0; i < n; ++i) {
+            const Caso& c = casos[i % casos.size()];
+            EXPECT_EQ(noBanco.value(ids[i]), std::pair(c.valor, c.status))
+                << c.nome << " " << ids[i];
+            if (c.statusAntes == 0) {
+                ++nAbertas;
+                if (abertasAntes.size() < TQuadroMesas::kBotoes) {
+                    abertasAntes << QString::number(ids[i]);
+                }
+            }
+        }
+        // The view holds every account it read, closed ones too, as the database holds them.
+        dataset::ClientDataSet& contas = trevalo.CdsMesasAbertas;
+        ASSERT_EQ(contas.quantidade(), nAbertas);
+        for (qsizetype r = 0; r < contas.quantidade(); ++r) {
+            const int id = contas.valor(r, contas.indiceCampo("ID")).toInt();
+            EXPECT_EQ(std::pair(contas.valor(r, contas.indiceCampo("VALOR")).toDouble(),
+                                contas.valor(r, contas.indiceCampo("STATUS")).toInt()),
+                      noBanco.value(id))
+                << id;
+        }
+        EXPECT_FALSE(contas.temAlteracoes());
+        QStringList esperados = abertasAntes;
+        while (esperados.size() < TQuadroMesas::kBotoes) {
+            esperados << "FECHADA";
+        }
+        EXPECT_EQ(captions(), esperados);
+        EXPECT_EQ(janela->sIDMesa, selecionada);
+        EXPECT_EQ(contaAtual(), selecionada);
+        EXPECT_EQ(trevalo.CdsMesasItens.inteiro("ID_MESA"), selecionada);
+        EXPECT_EQ(painel(0), kSelecionada + QString::number(selecionada));
+        EXPECT_EQ(painel(1), QString::number(selecionada));
+        janela.reset();
+    }
+    EXPECT_TRUE(roteiro.textos().isEmpty());
 }
 
 TEST_F(FrmMovMesas, EncerrarFechaOQuadro) {
