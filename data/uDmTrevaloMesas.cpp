@@ -4,6 +4,7 @@
 #include "platform/dataset/SemAfterScroll.h"
 #include "platform/dataset/Valores.h"
 #include "platform/fb/FbComando.h"
+#include "platform/fb/FbConexao.h"
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbTransacao.h"
 
@@ -87,7 +88,7 @@ struct ValoresConta {
 // Writes the accounts that need it and reads back what they all hold, in one transaction.
 QHash<int, ValoresConta> gravaTotais(fb::Conexao& conexao, const QByteArray& contas) {
     fb::Transacao t = IniciaTransacaoSemEspera(conexao);
-    fb::Comando c(t, kGravaTotais);
+    fb::Comando c(t, kGravaTotais, fb::Preparo::Guardado);
     c.define(QStringLiteral("pContas"), contas);
     c.executa();
     QHash<int, ValoresConta> lidas;
@@ -101,6 +102,11 @@ QHash<int, ValoresConta> gravaTotais(fb::Conexao& conexao, const QByteArray& con
 } // namespace
 
 void TDmTrevalo::ligaVisoesMesas() {
+    // The board reads these again at every refresh and button press: their statements stay
+    // prepared on the connection.
+    for (dataset::Query* q : {&QryMesas, &QryMesasAbertas, &QryMesasItens}) {
+        q->defineGuardaPreparo(true);
+    }
     DspMesasAbertas.onGetTableName = DspMesasAbertasGetTableName;
     DspMesasItens.onGetTableName = DspMesasItensGetTableName;
     CdsMesas.onNewRecord = [this](ClientDataSet& d) { CdsMesasNewRecord(d); };
@@ -131,11 +137,16 @@ bool TDmTrevalo::Dados_MesasItens(int pID) {
 }
 
 int TDmTrevalo::LocalizaIDMesa(const QString& pNumMesa) {
-    return ConsultaValor(conexao(),
-                         QStringLiteral("select m.id from mesas_abertas m "
-                                        "where m.numero_mesa = :pNumMesa and m.status = 0"),
-                         {{QStringLiteral("pNumMesa"), pNumMesa}})
-        .toInt();
+    fb::Transacao t(conexao(), fb::Transacao::Modo::Leitura);
+    fb::Comando c(t,
+                  QStringLiteral("select m.id from mesas_abertas m "
+                                 "where m.numero_mesa = :pNumMesa and m.status = 0"),
+                  fb::Preparo::Guardado);
+    c.define(QStringLiteral("pNumMesa"), pNumMesa);
+    c.executa();
+    const int id = c.proxima() ? c.valor(0).toInt() : 0;
+    t.commit();
+    return id;
 }
 
 void TDmTrevalo::GravaTotaisMesasAbertas() {

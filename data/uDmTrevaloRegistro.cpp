@@ -33,14 +33,15 @@ template <typename Acao> auto comRetentativa(fb::Conexao& conexao, Acao acao) {
 
 QVariant primeiroValor(fb::Transacao& t, const QString& sql, const QString& nome,
                        const QVariant& valor) {
-    fb::Comando c(t, sql);
+    fb::Comando c(t, sql, fb::Preparo::Guardado);
     c.define(nome, valor);
     c.executa();
     return c.proxima() ? c.valor(0) : QVariant();
 }
 
 int novoIDConta(fb::Transacao& t) {
-    fb::Comando c(t, QStringLiteral("select gen_id(mesas_abertas_id, 1) from rdb$database"));
+    fb::Comando c(t, QStringLiteral("select gen_id(mesas_abertas_id, 1) from rdb$database"),
+                  fb::Preparo::Guardado);
     c.executa();
     c.proxima();
     return c.valor(0).toInt();
@@ -54,9 +55,11 @@ double totalLinha(const TDmTrevalo::ItemMesa& item) {
 
 void insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::ItemMesa>& itens) {
     fb::Comando c(
-        t, QStringLiteral("insert into mesas_itens (id, id_mesa, id_produto, descricao, quant, "
-                          "preco_unit, preco_total, cancelado) values (gen_id(mesas_itens_id, 1), "
-                          ":pConta, :pProduto, :pDescricao, :pQuant, :pPreco, :pTotal, 'N')"));
+        t,
+        QStringLiteral("insert into mesas_itens (id, id_mesa, id_produto, descricao, quant, "
+                       "preco_unit, preco_total, cancelado) values (gen_id(mesas_itens_id, 1), "
+                       ":pConta, :pProduto, :pDescricao, :pQuant, :pPreco, :pTotal, 'N')"),
+        fb::Preparo::Guardado);
     for (const TDmTrevalo::ItemMesa& item : itens) {
         c.define(QStringLiteral("pConta"), idConta);
         c.define(QStringLiteral("pProduto"), item.idProduto);
@@ -80,8 +83,10 @@ struct ContaTravada {
 // Locks the account's row, so that nobody closes it before this transaction ends, and reads it;
 // empty when there is no such account.
 std::optional<ContaTravada> travaConta(fb::Transacao& t, int idConta) {
-    fb::Comando c(t, QStringLiteral("select a.numero_mesa, a.data, a.status from mesas_abertas a "
-                                    "where a.id = :pConta with lock"));
+    fb::Comando c(t,
+                  QStringLiteral("select a.numero_mesa, a.data, a.status from mesas_abertas a "
+                                 "where a.id = :pConta with lock"),
+                  fb::Preparo::Guardado);
     c.define(QStringLiteral("pConta"), idConta);
     c.executa();
     if (!c.proxima()) {
@@ -96,11 +101,15 @@ bool travaContaAberta(fb::Transacao& t, int idConta) {
     return conta && conta->aberta();
 }
 
-void gravaTotalConta(fb::Transacao& t, int idConta) {
-    fb::Comando c(t, QStringLiteral("update mesas_abertas m set m.valor = ") + kSomaItensVivos +
-                         QStringLiteral(" where m.id = :pConta"));
+// Stores the account's total from its live items and answers it, in the one statement.
+double gravaTotalConta(fb::Transacao& t, int idConta) {
+    fb::Comando c(t,
+                  QStringLiteral("update mesas_abertas m set m.valor = ") + kSomaItensVivos +
+                      QStringLiteral(" where m.id = :pConta returning m.valor"),
+                  fb::Preparo::Guardado);
     c.define(QStringLiteral("pConta"), idConta);
     c.executa();
+    return c.valor(0).toDouble();
 }
 
 } // namespace
@@ -130,9 +139,11 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
             for (const ItemMesa& item : pItens) {
                 total += totalLinha(item);
             }
-            fb::Comando c(t, QStringLiteral("insert into mesas_abertas (id, id_mesa, numero_mesa, "
-                                            "data, hora, valor, status) values (:pConta, :pMesa, "
-                                            ":pNumero, :pData, :pHora, :pValor, 0)"));
+            fb::Comando c(t,
+                          QStringLiteral("insert into mesas_abertas (id, id_mesa, numero_mesa, "
+                                         "data, hora, valor, status) values (:pConta, :pMesa, "
+                                         ":pNumero, :pData, :pHora, :pValor, 0)"),
+                          fb::Preparo::Guardado);
             c.define(QStringLiteral("pConta"), idConta);
             c.define(QStringLiteral("pMesa"), pIDMesa);
             c.define(QStringLiteral("pNumero"), numero);
@@ -208,9 +219,11 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
         }
         const QVariant numeroOrigem = origem->numero;
         const QVariant dataOrigem = origem->data;
-        fb::Comando move(t, QStringLiteral("update mesas_itens set id_mesa_origem = :pOrigem, "
-                                           "numero_mesa_orig = :pNumero, id_mesa = :pDestino "
-                                           "where id = :pItem and id_mesa = :pOrigem"));
+        fb::Comando move(t,
+                         QStringLiteral("update mesas_itens set id_mesa_origem = :pOrigem, "
+                                        "numero_mesa_orig = :pNumero, id_mesa = :pDestino "
+                                        "where id = :pItem and id_mesa = :pOrigem"),
+                         fb::Preparo::Guardado);
         move.define(QStringLiteral("pOrigem"), pIDContaOrigem);
         move.define(QStringLiteral("pNumero"), numeroOrigem);
         move.define(QStringLiteral("pDestino"), idDestino);
@@ -222,8 +235,10 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
         gravaTotalConta(t, pIDContaOrigem);
         gravaTotalConta(t, idDestino);
         if (!dataOrigem.isNull()) {
-            fb::Comando data(t, QStringLiteral("update mesas_abertas set data = :pData "
-                                               "where id = :pConta and data > :pData"));
+            fb::Comando data(t,
+                             QStringLiteral("update mesas_abertas set data = :pData "
+                                            "where id = :pConta and data > :pData"),
+                             fb::Preparo::Guardado);
             data.define(QStringLiteral("pData"), dataOrigem);
             data.define(QStringLiteral("pConta"), idDestino);
             data.executa();
@@ -238,17 +253,14 @@ std::optional<double> TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta) {
         if (!travaContaAberta(t, pIDConta)) {
             return std::nullopt;
         }
-        fb::Comando c(t, QStringLiteral("update mesas_itens set cancelado = 'S' "
-                                        "where id = :pItem and id_mesa = :pConta"));
+        fb::Comando c(t,
+                      QStringLiteral("update mesas_itens set cancelado = 'S' "
+                                     "where id = :pItem and id_mesa = :pConta"),
+                      fb::Preparo::Guardado);
         c.define(QStringLiteral("pItem"), pIDItem);
         c.define(QStringLiteral("pConta"), pIDConta);
         c.executa();
-        gravaTotalConta(t, pIDConta);
-        const double total =
-            primeiroValor(
-                t, QStringLiteral("select a.valor from mesas_abertas a where a.id = :pConta"),
-                QStringLiteral("pConta"), pIDConta)
-                .toDouble();
+        const double total = gravaTotalConta(t, pIDConta);
         t.commit();
         return total;
     });

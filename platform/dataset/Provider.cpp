@@ -143,7 +143,8 @@ QList<QList<QVariant>> Provider::le(QList<DefCampo>& campos, const Parametros& p
 std::unique_ptr<Leitura> Provider::abreLeitura(QList<DefCampo>& campos,
                                                const Parametros& parametros) const {
     auto t = std::make_unique<fb::Transacao>(mQuery.conexao(), fb::Transacao::Modo::Leitura);
-    auto c = std::make_unique<fb::Comando>(*t, mQuery.texto());
+    auto c = std::make_unique<fb::Comando>(
+        *t, mQuery.texto(), mQuery.guardaPreparo() ? fb::Preparo::Guardado : fb::Preparo::Unico);
     defineParametros(*c, parametros);
     if (campos.isEmpty()) {
         for (qsizetype i = 0; i < c->numeroColunas(); ++i) {

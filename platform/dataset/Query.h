@@ -23,9 +23,14 @@ public:
     fb::Conexao& conexao() const;
     void defineConexao(fb::Conexao* conexao) { mConexao = conexao; }
 
+    // Whether the connection keeps the statement prepared for the next opening (fb::Preparo).
+    bool guardaPreparo() const { return mGuardaPreparo; }
+    void defineGuardaPreparo(bool guarda) { mGuardaPreparo = guarda; }
+
 private:
     QStringList mSql;
     fb::Conexao* mConexao;
+    bool mGuardaPreparo = false;
 };
 
 } // namespace dataset

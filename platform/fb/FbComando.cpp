@@ -93,7 +93,7 @@ struct Comando::Entrada {
     std::vector<unsigned char> buffer;
 };
 
-Comando::Comando(Transacao& transacao, const QString& sql)
+Comando::Comando(Transacao& transacao, const QString& sql, Preparo preparo)
     : mTransacao(transacao)
     , mEntrada(std::make_unique<Entrada>())
     , mStatus(std::make_unique<api::Status>()) {
@@ -102,11 +102,35 @@ Comando::Comando(Transacao& transacao, const QString& sql)
     mNomesDistintos = NomesParametros(sql);
     mValores.resize(mNomesPosicionais.size());
     const QByteArray texto = posicional.sql.toUtf8();
+    if (preparo == Preparo::Guardado) {
+        mGuardado = transacao.conexao().guardado(sql, transacao.anexo());
+    }
+    if (mGuardado) {
+        mGuardado->emUso = true;
+    }
+    try {
+        prepara(texto);
+    } catch (...) {
+        if (mGuardado) {
+            mGuardado->emUso = false;
+        }
+        throw;
+    }
+}
+
+void Comando::prepara(const QByteArray& texto) {
     api::chama([&](api::Estado* st) {
-        ++ContadorIdas().preparos;
-        mComando = api::Ref(transacao.anexo()->prepare(
-            st, transacao.handle(), static_cast<unsigned>(texto.size()), texto.constData(), 3,
-            Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        if (mGuardado && mGuardado->comando) {
+            mComando = mGuardado->comando;
+        } else {
+            ++ContadorIdas().preparos;
+            mComando = api::Ref(mTransacao.anexo()->prepare(
+                st, mTransacao.handle(), static_cast<unsigned>(texto.size()), texto.constData(), 3,
+                Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+            if (mGuardado) {
+                mGuardado->comando = mComando;
+            }
+        }
         const unsigned tipo = mComando->getType(st);
         mSelect = tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
         mEntrada->original = api::Ref(mComando->getInputMetadata(st));
@@ -129,8 +153,14 @@ Comando::Comando(Transacao& transacao, const QString& sql)
     });
 }
 
-// The handles close the cursor, free the statement and let its metadata go, in that order.
-Comando::~Comando() = default;
+// The handles close the cursor, free the statement (one kept by the connection stays there) and
+// let its metadata go, in that order.
+Comando::~Comando() {
+    mCursor.solta();
+    if (mGuardado) {
+        mGuardado->emUso = false;
+    }
+}
 
 void Comando::define(const QString& nome, const QVariant& valor) {
     bool achou = false;

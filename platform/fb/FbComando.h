@@ -13,9 +13,15 @@
 namespace fb {
 
 class Transacao;
+struct ComandoGuardado;
 namespace api {
 class Status;
 }
+
+// How a statement is prepared: for this Comando alone, or kept by the connection for the next
+// Comando of the same text on it (the few statements a workstation runs again and again, where a
+// prepare through a server costs a network round trip each time).
+enum class Preparo { Unico, Guardado };
 
 // What the database says of one result column.
 struct Coluna {
@@ -28,7 +34,7 @@ struct Coluna {
 
 class Comando {
 public:
-    Comando(Transacao& transacao, const QString& sql);
+    Comando(Transacao& transacao, const QString& sql, Preparo preparo = Preparo::Unico);
     ~Comando();
     Comando(const Comando&) = delete;
     Comando& operator=(const Comando&) = delete;
@@ -59,10 +65,14 @@ private:
     struct Posicao {
         unsigned deslocamento, deslocamentoNulo, bytes, charset;
     };
+    // Prepares the statement, or takes the kept one, and reads what its metadata say.
+    void prepara(const QByteArray& texto);
     void montaEntrada();
     QByteArray leBlob(ISC_QUAD id) const;
 
     Transacao& mTransacao;
+    // The kept statement this Comando runs, marked in use while it lives.
+    std::shared_ptr<ComandoGuardado> mGuardado;
     // The metadata come before the statement and its cursor, so that they go after them: the
     // statement holds references of its own to its metadata.
     std::unique_ptr<Entrada> mEntrada;

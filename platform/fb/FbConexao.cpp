@@ -53,6 +53,7 @@ void Conexao::abre() {
 }
 
 void Conexao::fecha() {
+    mGuardados.clear();
     mPerdidos.clear();
     if (!mAnexo) {
         return;
@@ -62,12 +63,25 @@ void Conexao::fecha() {
 }
 
 void Conexao::reconecta() {
+    mGuardados.clear();
     if (mAnexo) {
         mPerdidos.push_back(std::move(mAnexo));
     }
     mPerdida = true;
     abre();
     mPerdida = false;
+}
+
+std::shared_ptr<ComandoGuardado> Conexao::guardado(const QString& sql,
+                                                   const Firebird::IAttachment* anexo) {
+    if (!mAnexo || anexo != mAnexo.get()) {
+        return nullptr;
+    }
+    std::shared_ptr<ComandoGuardado>& g = mGuardados[sql];
+    if (!g) {
+        g = std::make_shared<ComandoGuardado>();
+    }
+    return g->emUso ? nullptr : g;
 }
 
 Firebird::IAttachment* Conexao::anexo() const {

@@ -1,4 +1,4 @@
-// The process's count of statement calls that went to the engine.
+// The process's count of the calls that went to the engine.
 #include "platform/fb/FbContador.h"
 
 namespace fb {
@@ -7,6 +7,8 @@ void Contador::zera() {
     preparos = 0;
     execucoes = 0;
     buscas = 0;
+    inicios = 0;
+    fins = 0;
     conflitos = 0;
 }
 

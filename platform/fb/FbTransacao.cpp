@@ -3,6 +3,7 @@
 #include "platform/fb/FbApi.h"
 #include "platform/fb/FbConexao.h"
 #include "platform/fb/FbErroUso.h"
+#include "platform/fb/FbContador.h"
 
 #include <ibase.h>
 #include <utility>
@@ -25,6 +26,7 @@ api::Ref<Firebird::ITransaction> inicia(Firebird::IAttachment* anexo, Transacao:
             tpb->insertTag(st, isc_tpb_wait);
             tpb->insertInt(st, isc_tpb_lock_timeout, esperaBloqueio);
         }
+        ++ContadorIdas().inicios;
         return api::Ref(anexo->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st)));
     });
 }
@@ -73,6 +75,7 @@ Firebird::ITransaction* Transacao::handle() const {
 
 void Transacao::commit() {
     handle();
+    ++ContadorIdas().fins;
     api::chama([&](api::Estado* st) {
         mTransacao.encerra(&Firebird::ITransaction::commit<api::Estado>, st);
     });
@@ -82,6 +85,7 @@ void Transacao::rollback() {
     handle();
     // Ended whether or not the engine answers: a failed rollback lets the handle go.
     api::Ref<Firebird::ITransaction> aberta = std::move(mTransacao);
+    ++ContadorIdas().fins;
     api::chama([&](api::Estado* st) {
         aberta.encerra(&Firebird::ITransaction::rollback<api::Estado>, st);
     });

@@ -1,5 +1,6 @@
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbConexao.h"
+#include "platform/fb/FbContador.h"
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbErroUso.h"
 #include "platform/fb/FbTransacao.h"
@@ -128,4 +129,69 @@ TEST(FbConexao, BancoInexistenteDizPorque) {
         EXPECT_TRUE(e.mensagem().contains("nao-existe")) << e.mensagem().toStdString();
     }
     EXPECT_FALSE(c.aberta());
+}
+
+// A statement kept by the connection is prepared once and runs again in later transactions with
+// other values; one Comando at a time holds it (a second one of the same text at the same moment
+// prepares its own), and closing or reconnecting the attachment drops what was kept.
+TEST_F(FbBanco, ComandoGuardadoPreparadoUmaVezPorAnexo) {
+    executa(banco.conexao(), "create table T_G (ID integer not null primary key, N varchar(9))");
+    executa(banco.conexao(), "insert into T_G values (1, 'UM')");
+    executa(banco.conexao(), "insert into T_G values (2, 'DOIS')");
+    const QString sql = QStringLiteral("select n from T_G where id >= :pID order by id");
+    const auto preparos = [] { return fb::ContadorIdas().leitura().preparos; };
+    // The rows read for one value, in a transaction of their own.
+    const auto le = [&](int id) {
+        fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Leitura);
+        fb::Comando c(t, sql, fb::Preparo::Guardado);
+        c.define("pID", id);
+        c.executa();
+        QStringList lidos;
+        while (c.proxima()) {
+            lidos << c.valor(0).toString();
+        }
+        t.commit();
+        return lidos;
+    };
+
+    const quint64 antes = preparos();
+    EXPECT_EQ(le(1), (QStringList{"UM", "DOIS"}));
+    EXPECT_EQ(le(2), QStringList{"DOIS"});
+    EXPECT_EQ(le(3), QStringList{});
+    EXPECT_EQ(preparos() - antes, 1u);
+
+    {
+        fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Leitura);
+        fb::Comando primeiro(t, sql, fb::Preparo::Guardado);
+        primeiro.define("pID", 1);
+        primeiro.executa();
+        ASSERT_TRUE(primeiro.proxima());
+        const quint64 meio = preparos();
+        fb::Comando segundo(t, sql, fb::Preparo::Guardado);
+        EXPECT_EQ(preparos() - meio, 1u) << "the kept one is in use";
+        segundo.define("pID", 2);
+        segundo.executa();
+        ASSERT_TRUE(segundo.proxima());
+        EXPECT_EQ(segundo.valor(0).toString(), QStringLiteral("DOIS"));
+        EXPECT_EQ(primeiro.valor(0).toString(), QStringLiteral("UM"));
+        ASSERT_TRUE(primeiro.proxima());
+        EXPECT_EQ(primeiro.valor(0).toString(), QStringLiteral("DOIS"));
+    }
+    const quint64 depois = preparos();
+    EXPECT_EQ(le(1).size(), 2);
+    EXPECT_EQ(preparos(), depois) << "free again once its Comando is gone";
+
+    banco.conexao().reconecta();
+    EXPECT_EQ(le(2), QStringList{"DOIS"});
+    banco.conexao().fecha();
+    banco.conexao().abre();
+    EXPECT_EQ(le(2), QStringList{"DOIS"});
+    EXPECT_EQ(preparos() - depois, 2u) << "prepared again on each new attachment";
+
+    // Prepared for itself, a statement is never kept.
+    for (int i = 0; i < 2; ++i) {
+        fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Leitura);
+        fb::Comando c(t, sql);
+    }
+    EXPECT_EQ(preparos() - depois, 4u);
 }

@@ -495,7 +495,7 @@ TEST_F(FrmMovMesas, AtualizaMesasComMuitasContasGravaCadaUmaComoPedeESemMaisComa
         clicaAcao("Atualiza Mesas");
         const fb::Idas depois = fb::ContadorIdas().leitura();
         EXPECT_LE(depois.execucoes - antes.execucoes, 5u);
-        EXPECT_EQ(depois.preparos - antes.preparos, depois.execucoes - antes.execucoes);
+        EXPECT_LE(depois.preparos - antes.preparos, depois.execucoes - antes.execucoes);
 
         // Every account's VALOR and STATUS as the database holds them, by ID.
         QHash<int, std::pair<double, int>> noBanco;
