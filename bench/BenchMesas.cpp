@@ -1,5 +1,6 @@
 // The table board's refresh and table selection, through the board logic and as bare statements.
 #include "bench/uBare.h"
+#include "bench/uContagem.h"
 #include "data/uDmTrevalo.h"
 #include "lib/uLibrary.h"
 #include "lib/uMensagens.h"
@@ -24,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -66,13 +68,23 @@ double quantidadeDoItem(int k) {
 QStringList gAvisos;
 
 // A fresh database with N registered tables, each with an open account of ten items (every fifth
-// account has its last item cancelled), the data module and the board over it, the board opened
-// and refreshed once, and a button pressed.
+// account has its last item cancelled), embedded or through the private server, the data module
+// and the board over it, the board opened and refreshed once, and a button pressed.
 class Ambiente {
 public:
-    explicit Ambiente(int contas)
+    Ambiente(int contas, bool servidor)
         : mContas(contas) {
-        fb::Transacao t(banco.conexao());
+        if (servidor) {
+            mConexaoServidor = ServidorBench().conexao(QStringLiteral("MESAS%1").arg(contas));
+            mPorta = ServidorBench().porta();
+        } else {
+            mBanco = std::make_unique<BancoTeste>();
+        }
+        ativaConexao();
+        // The data module's views are built on the session connection.
+        trevalo = std::make_unique<TDmTrevalo>(&conexao());
+        quadro = std::make_unique<TQuadroMesas>(*trevalo);
+        fb::Transacao t(conexao());
         fb::Comando mesa(t, "insert into mesas (id, numero_mesa, descricao) "
                             "values (:id, :numero, 'SALAO')");
         fb::Comando conta(t, "insert into mesas_abertas (id, id_mesa, numero_mesa, status, valor, "
@@ -103,25 +115,28 @@ public:
         }
         t.commit();
         ativa();
-        trevalo.Dados_Mesa();
-        trevalo.Dados_MesasAbertas();
-        quadro.PreencheMesas();
-        quadro.AtualizaValoresMesas();
-        quadro.SelecionaMesa(quadro.botoes()[kBotaoSelecionado].caption);
+        trevalo->Dados_Mesa();
+        trevalo->Dados_MesasAbertas();
+        quadro->PreencheMesas();
+        quadro->AtualizaMesas();
+        quadro->SelecionaMesa(quadro->botoes()[kBotaoSelecionado].caption);
     }
 
     // Makes this database the session's and this data module the program's.
     void ativa() {
-        gConexao = &banco.conexao();
-        DmTrevalo = &trevalo;
+        ativaConexao();
+        DmTrevalo = trevalo.get();
     }
+    fb::Conexao& conexao() { return mBanco ? mBanco->conexao() : *mConexaoServidor; }
     int contas() const { return mContas; }
+    // The server's port; 0 on the embedded engine.
+    quint16 porta() const { return mPorta; }
 
     // Flips the price of the first item of three accounts, so the next refresh writes three
     // totals; each round writes values the rows do not hold.
     void mudaPrecos() {
         ++mRodada;
-        fb::Transacao t(banco.conexao());
+        fb::Transacao t(conexao());
         fb::Comando c(t, "update mesas_itens set preco_total = :total where id = :id");
         for (const int conta : {1, mContas / 2, mContas}) {
             c.define("id", idItem(conta, 0));
@@ -131,18 +146,26 @@ public:
         t.commit();
     }
 
-    BancoTeste banco; // first: the data module's views are built on its connection
-    TDmTrevalo trevalo;
-    TQuadroMesas quadro{trevalo};
+private:
+    void ativaConexao() { gConexao = &conexao(); }
+
+    std::unique_ptr<BancoTeste> mBanco;
+    std::unique_ptr<fb::Conexao> mConexaoServidor;
+    quint16 mPorta = 0;
+
+public:
+    std::unique_ptr<TDmTrevalo> trevalo;
+    std::unique_ptr<TQuadroMesas> quadro;
 
 private:
     int mContas;
     int mRodada = 0;
 };
 
-// The setting for N accounts, built at its first use and kept for the run.
-Ambiente& ambiente(int contas) {
-    static std::map<int, std::unique_ptr<Ambiente>> ambientes;
+// The setting for N accounts, embedded or through the server, built at its first use and kept for
+// the run.
+Ambiente& ambiente(const benchmark::State& state) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<Ambiente>> ambientes;
     if (ambientes.empty()) {
         Dialogos::DefineRespondedor([](const Dialogos::Dialogo& d) {
             gAvisos << d.texto;
@@ -150,37 +173,13 @@ Ambiente& ambiente(int contas) {
         });
         DefineExibidorMensagens([](const QString& texto) { gAvisos << texto; });
     }
-    std::unique_ptr<Ambiente>& a = ambientes[contas];
+    const auto chave = std::pair(static_cast<int>(state.range(0)), state.range(1) != 0);
+    std::unique_ptr<Ambiente>& a = ambientes[chave];
     if (!a) {
-        a = std::make_unique<Ambiente>(contas);
+        a = std::make_unique<Ambiente>(chave.first, chave.second);
     }
     a->ativa();
     return *a;
-}
-
-// The statement calls of the timed work, reported per iteration.
-class Idas {
-public:
-    void comeca() { mInicio = fb::ContadorIdas().leitura(); }
-    void termina() {
-        const fb::Idas agora = fb::ContadorIdas().leitura();
-        mSoma.preparos += agora.preparos - mInicio.preparos;
-        mSoma.execucoes += agora.execucoes - mInicio.execucoes;
-        mSoma.buscas += agora.buscas - mInicio.buscas;
-    }
-    const fb::Idas& soma() const { return mSoma; }
-
-private:
-    fb::Idas mInicio, mSoma;
-};
-
-void reportaIdas(benchmark::State& state, const fb::Idas& soma) {
-    const auto media = [](quint64 n) {
-        return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations);
-    };
-    state.counters["preparos"] = media(soma.preparos);
-    state.counters["execucoes"] = media(soma.execucoes);
-    state.counters["buscas"] = media(soma.buscas);
 }
 
 // Stops the benchmark when a box was shown or the work did not reach its end; answers whether it
@@ -199,54 +198,51 @@ bool confere(benchmark::State& state, bool chegou, const char* erro) {
 
 // --- through the board logic
 
-// Timed: what "Atualiza Mesas" runs, without the window: the registered tables and the open
-// accounts read, the buttons filled, then AtualizaValoresMesas (accounts read again, totals and
-// statuses written by the database, buttons refilled with the pressed button's account current).
+// Timed: what "Atualiza Mesas" runs, without the window: the registered tables read, then
+// AtualizaValoresMesas (open accounts read, totals and statuses written by the database, buttons
+// refilled with the pressed button's account current and its items read).
 void BM_AtualizaMesas(benchmark::State& state) {
-    Ambiente& a = ambiente(static_cast<int>(state.range(0)));
-    Idas idas;
+    Ambiente& a = ambiente(state);
+    Contagem contagem(a.porta());
     for (auto _ : state) {
         state.PauseTiming();
         a.mudaPrecos();
-        idas.comeca();
+        contagem.comeca();
         state.ResumeTiming();
-        a.trevalo.Dados_Mesa();
-        a.trevalo.Dados_MesasAbertas();
-        a.quadro.PreencheMesas();
-        a.quadro.AtualizaValoresMesas();
+        a.quadro->AtualizaMesas();
         state.PauseTiming();
-        idas.termina();
+        contagem.termina();
         state.ResumeTiming();
         if (!confere(state,
-                     a.trevalo.CdsMesasAbertas.inteiro("ID") == a.quadro.sIDMesa &&
-                         a.trevalo.CdsMesasItens.quantidade() == kItensPorConta,
+                     a.trevalo->CdsMesasAbertas.inteiro("ID") == a.quadro->sIDMesa &&
+                         a.trevalo->CdsMesasItens.quantidade() == kItensPorConta,
                      "o quadro não voltou à mesa selecionada")) {
             break;
         }
     }
-    reportaIdas(state, idas.soma());
+    contagem.publica(state);
 }
 
 // Timed: a press on each of the 42 buttons in turn (the account located by its number, made
 // current, its items read).
 void BM_SelecionaMesa(benchmark::State& state) {
-    Ambiente& a = ambiente(static_cast<int>(state.range(0)));
-    Idas idas;
-    idas.comeca();
+    Ambiente& a = ambiente(state);
+    Contagem contagem(a.porta());
+    contagem.comeca();
     int botao = 0;
     for (auto _ : state) {
-        const QString& caption = a.quadro.botoes()[botao].caption;
+        const QString& caption = a.quadro->botoes()[botao].caption;
         botao = (botao + 1) % TQuadroMesas::kBotoes;
-        a.quadro.SelecionaMesa(caption);
+        a.quadro->SelecionaMesa(caption);
         if (!confere(state,
                      gMesaSelecionada == caption &&
-                         a.trevalo.CdsMesasItens.quantidade() == kItensPorConta,
+                         a.trevalo->CdsMesasItens.quantidade() == kItensPorConta,
                      "a mesa não foi selecionada")) {
             break;
         }
     }
-    idas.termina();
-    reportaIdas(state, idas.soma());
+    contagem.termina();
+    contagem.publica(state);
 }
 
 // --- the same statements through the client library only
@@ -265,10 +261,19 @@ public:
     // One statement in a transaction of its own, committed after the read.
     std::vector<Linha> consulta(const char* sql, const std::vector<Parametro>& parametros,
                                 int modo = isc_tpb_read, size_t maximo = SIZE_MAX) {
-        Firebird::ITransaction* t = iniciaTransacao(mSt, mAnexo, modo);
+        Firebird::ITransaction* t = inicia(modo);
         std::vector<Linha> linhas = roda(t, sql, parametros, maximo);
-        t->commit(mSt);
+        confirma(t);
         return linhas;
+    }
+
+    Firebird::ITransaction* inicia(int modo, bool espera = true) {
+        ++idas.inicios;
+        return iniciaTransacao(mSt, mAnexo, modo, espera);
+    }
+    void confirma(Firebird::ITransaction* t) {
+        ++idas.fins;
+        t->commit(mSt);
     }
 
     // Prepares, runs with the parameters, reads up to `maximo` rows and frees the statement.
@@ -399,69 +404,90 @@ constexpr const char* kLeContas = "select * from mesas_abertas where mesas_abert
 constexpr const char* kLeItens = "select * from mesas_itens where mesas_itens.id_mesa = ?";
 constexpr const char* kLocalizaConta =
     "select m.id from mesas_abertas m where m.numero_mesa = ? and m.status = 0";
-// The refresh's writes and read-back as GravaTotaisMesasAbertas sends them, parameters by position.
-const std::string kContasDaVisao =
-    "m.id between ? and ? and position(',' || m.id || ',' in cast(? as blob sub_type text)) > 0";
-const std::string kSomaItensVivos = "(select coalesce(sum(i.preco_total), 0) from mesas_itens i "
-                                    "where i.id_mesa = m.id and i.cancelado = 'N')";
-const std::string kSemItens = "not exists (select 1 from mesas_itens i where i.id_mesa = m.id)";
-const std::string kContasAGravar = "select m.id from mesas_abertas m where " + kContasDaVisao +
-                                   " and m.status = 0 and (" + kSemItens +
-                                   " or m.valor is distinct from " + kSomaItensVivos + ")";
-const std::string kFechaContaSemItens =
-    "update mesas_abertas m set m.status = 2 where m.id = ? and m.status = 0 and " + kSemItens;
-const std::string kGravaTotal = "update mesas_abertas m set m.valor = " + kSomaItensVivos +
-                                " where m.id = ? and m.status = 0 and m.valor is distinct from " +
-                                kSomaItensVivos;
-const std::string kReleContas =
-    "select m.id, m.valor, m.status from mesas_abertas m where " + kContasDaVisao;
+// The refresh's writes and read-back as GravaTotaisMesasAbertas sends them.
+constexpr const char* kGravaTotais = R"(execute block (contas blob sub_type text = ?)
+returns (id integer, valor double precision, status integer)
+as
+declare variable trecho varchar(7700);
+declare variable inicio integer = 1;
+declare variable fim integer;
+declare variable k integer;
+declare variable itens integer;
+declare variable soma double precision;
+begin
+  fim = char_length(:contas);
+  while (inicio <= fim) do
+  begin
+    trecho = substring(:contas from :inicio for 7700);
+    inicio = inicio + 7700;
+    k = 1;
+    while (k < char_length(:trecho)) do
+    begin
+      id = cast(substring(:trecho from :k for 11) as integer);
+      k = k + 11;
+      select m.valor, m.status from mesas_abertas m where m.id = :id into :valor, :status;
+      if (row_count > 0) then
+      begin
+        if (status = 0) then
+        begin
+          select count(*), coalesce(sum(iif(i.cancelado = 'N', i.preco_total, 0)), 0)
+            from mesas_itens i where i.id_mesa = :id into :itens, :soma;
+          if (itens = 0 or valor is distinct from soma) then
+          begin
+            begin
+              update mesas_abertas m set m.status = 2
+                where m.id = :id and m.status = 0
+                  and not exists (select 1 from mesas_itens i where i.id_mesa = m.id);
+              update mesas_abertas m set m.valor =
+                  (select coalesce(sum(i.preco_total), 0) from mesas_itens i
+                    where i.id_mesa = m.id and i.cancelado = 'N')
+                where m.id = :id and m.status = 0 and m.valor is distinct from
+                  (select coalesce(sum(i.preco_total), 0) from mesas_itens i
+                    where i.id_mesa = m.id and i.cancelado = 'N');
+              when gdscode lock_conflict, gdscode update_conflict, gdscode deadlock do
+              begin
+              end
+            end
+            select m.valor, m.status from mesas_abertas m where m.id = :id into :valor, :status;
+          end
+        end
+        suspend;
+      end
+    end
+  end
+end)";
 
 int id(const Linha& l) {
     return static_cast<int>(std::get<ISC_INT64>(l[0]));
 }
 
-// Timed: the statements BM_AtualizaMesas sends, in its order and transactions: registered
-// tables, open accounts, the first account's items, the selected account's items, open accounts,
-// the first account's items, then in one write transaction the accounts to write, the two writes
-// of each and the read-back (the rows take the values read back), and the selected account's
-// items.
+// Timed: the statements BM_AtualizaMesas sends, in its order and transactions: registered tables,
+// open accounts, then in one write transaction that never waits the block writing and reading back
+// the accounts (the rows take the values read back), and the selected account's items.
 void BM_Bare_AtualizaMesas(benchmark::State& state) {
-    Ambiente& a = ambiente(static_cast<int>(state.range(0)));
-    const int selecionada = a.quadro.sIDMesa;
-    fb::Idas idas;
+    Ambiente& a = ambiente(state);
+    const int selecionada = a.quadro->sIDMesa;
+    Contagem contagem(a.porta());
     protegido(state, [&](Firebird::ThrowStatusWrapper* st) {
-        Bare bare(st, a.banco.conexao().anexo());
+        Bare bare(st, a.conexao().anexo());
         for (auto _ : state) {
             state.PauseTiming();
             a.mudaPrecos();
+            contagem.comeca();
             state.ResumeTiming();
             const std::vector<Linha> mesas = bare.consulta(kLeMesas, {});
             std::vector<Linha> contas = bare.consulta(kLeContas, {});
-            const int primeira = id(contas.front());
-            bare.consulta(kLeItens, {primeira});
-            bare.consulta(kLeItens, {selecionada});
-            contas = bare.consulta(kLeContas, {});
-            bare.consulta(kLeItens, {primeira});
-            std::string lista = ",";
-            int menor = id(contas.front());
-            int maior = menor;
+            std::string lista;
             for (const Linha& l : contas) {
-                lista += std::to_string(id(l)) + ',';
-                menor = std::min(menor, id(l));
-                maior = std::max(maior, id(l));
+                const std::string n = std::to_string(id(l));
+                lista += std::string(11 - n.size(), ' ') + n;
             }
-            const std::vector<Parametro> daVisao{menor, maior, lista};
-            Firebird::ITransaction* t =
-                iniciaTransacao(st, a.banco.conexao().anexo(), isc_tpb_write);
-            for (const Linha& l : bare.roda(t, kContasAGravar.c_str(), daVisao)) {
-                bare.roda(t, kFechaContaSemItens.c_str(), {id(l)});
-                bare.roda(t, kGravaTotal.c_str(), {id(l)});
-            }
+            Firebird::ITransaction* t = bare.inicia(isc_tpb_write, false);
             std::unordered_map<int, Linha> gravadas;
-            for (Linha& l : bare.roda(t, kReleContas.c_str(), daVisao)) {
+            for (Linha& l : bare.roda(t, kGravaTotais, {lista})) {
                 gravadas.emplace(id(l), std::move(l));
             }
-            t->commit(st);
+            bare.confirma(t);
             for (Linha& l : contas) {
                 const Linha& g = gravadas.at(id(l));
                 l[4] = g[1]; // VALOR
@@ -470,29 +496,33 @@ void BM_Bare_AtualizaMesas(benchmark::State& state) {
             const std::vector<Linha> itens = bare.consulta(kLeItens, {selecionada});
             benchmark::DoNotOptimize(mesas.data());
             benchmark::DoNotOptimize(contas.data());
+            state.PauseTiming();
+            contagem.termina();
+            state.ResumeTiming();
             if (itens.size() != kItensPorConta) {
                 state.SkipWithError("a mesa selecionada não trouxe seus itens");
                 break;
             }
         }
-        idas = bare.idas;
+        contagem.soma(bare.idas);
     });
-    reportaIdas(state, idas);
+    contagem.publica(state);
 }
 
 // Timed: the statements BM_SelecionaMesa sends for each button: the account by its number (a
 // write transaction, as ConsultaValor starts, one row read), the account found among the rows read
 // beforehand, its items.
 void BM_Bare_SelecionaMesa(benchmark::State& state) {
-    Ambiente& a = ambiente(static_cast<int>(state.range(0)));
-    fb::Idas idas;
+    Ambiente& a = ambiente(state);
+    Contagem contagem(a.porta());
     protegido(state, [&](Firebird::ThrowStatusWrapper* st) {
-        Bare bare(st, a.banco.conexao().anexo());
+        Bare bare(st, a.conexao().anexo());
         const std::vector<Linha> contas = bare.consulta(kLeContas, {});
         bare.idas = {};
+        contagem.comeca();
         int botao = 0;
         for (auto _ : state) {
-            const std::string numero = a.quadro.botoes()[botao].caption.toStdString();
+            const std::string numero = a.quadro->botoes()[botao].caption.toStdString();
             botao = (botao + 1) % TQuadroMesas::kBotoes;
             const std::vector<Linha> achada =
                 bare.consulta(kLocalizaConta, {numero}, isc_tpb_write, 1);
@@ -505,14 +535,27 @@ void BM_Bare_SelecionaMesa(benchmark::State& state) {
                 break;
             }
         }
-        idas = bare.idas;
+        contagem.termina();
+        contagem.soma(bare.idas);
     });
-    reportaIdas(state, idas);
+    contagem.publica(state);
+}
+
+// Sizes: accounts, and 1 through the private server.
+void Refresh(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"contas", "servidor"});
+    for (const int n : {42, 500, 2000, 5000}) {
+        b->Args({n, 0});
+    }
+    b->Args({42, 1});
+}
+void Selecao(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"contas", "servidor"})->Args({42, 0})->Args({42, 1});
 }
 
 } // namespace
 
-BENCHMARK(BM_AtualizaMesas)->Arg(42)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Bare_AtualizaMesas)->Arg(42)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SelecionaMesa)->Arg(42)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Bare_SelecionaMesa)->Arg(42)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_AtualizaMesas)->Apply(Refresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bare_AtualizaMesas)->Apply(Refresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SelecionaMesa)->Apply(Selecao)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Bare_SelecionaMesa)->Apply(Selecao)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -10,15 +10,20 @@ inline Firebird::IMaster* mestre() {
     return Firebird::fb_get_master_interface();
 }
 
-// Read committed, record version, waiting a second on locks; modo is isc_tpb_read or _write.
+// Read committed, record version, waiting a second on locks (or, asked so, never waiting); modo
+// is isc_tpb_read or _write.
 inline Firebird::ITransaction* iniciaTransacao(Firebird::ThrowStatusWrapper* st,
-                                               Firebird::IAttachment* anexo, int modo) {
+                                               Firebird::IAttachment* anexo, int modo,
+                                               bool espera = true) {
     Firebird::IXpbBuilder* tpb =
         mestre()->getUtilInterface()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-    for (const int tag : {modo, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait}) {
+    for (const int tag : {modo, isc_tpb_read_committed, isc_tpb_rec_version,
+                          espera ? isc_tpb_wait : isc_tpb_nowait}) {
         tpb->insertTag(st, tag);
     }
-    tpb->insertInt(st, isc_tpb_lock_timeout, 1);
+    if (espera) {
+        tpb->insertInt(st, isc_tpb_lock_timeout, 1);
+    }
     Firebird::ITransaction* t =
         anexo->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
     tpb->dispose();
