@@ -509,9 +509,8 @@ void BM_Bare_AtualizaMesas(benchmark::State& state) {
     contagem.publica(state);
 }
 
-// Timed: the statements BM_SelecionaMesa sends for each button: the account by its number (a
-// write transaction, as ConsultaValor starts, one row read), the account found among the rows read
-// beforehand, its items.
+// Timed: the statements BM_SelecionaMesa sends for each button: the account by its number (a read
+// transaction, one row read), the account found among the rows read beforehand, its items.
 void BM_Bare_SelecionaMesa(benchmark::State& state) {
     Ambiente& a = ambiente(state);
     Contagem contagem(a.porta());
@@ -525,7 +524,7 @@ void BM_Bare_SelecionaMesa(benchmark::State& state) {
             const std::string numero = a.quadro->botoes()[botao].caption.toStdString();
             botao = (botao + 1) % TQuadroMesas::kBotoes;
             const std::vector<Linha> achada =
-                bare.consulta(kLocalizaConta, {numero}, isc_tpb_write, 1);
+                bare.consulta(kLocalizaConta, {numero}, isc_tpb_read, 1);
             const int conta = achada.empty() ? 0 : id(achada.front());
             const auto linha = std::find_if(contas.begin(), contas.end(),
                                             [&](const Linha& l) { return id(l) == conta; });
