@@ -92,7 +92,7 @@ void ClientDataSet::abre() {
     if (!mCamposDeclarados) {
         mCampos.clear();
     }
-    QList<QList<QVariant>> linhas;
+    QList<Linha> linhas;
     if (mProvider != nullptr && mLinhasPorPacote > 0 && mCampoOrdenacao.isEmpty()) {
         mLeitura = mProvider->abreLeitura(mCampos, mParametros);
         linhas = mLeitura->proximas(mLinhasPorPacote);
@@ -102,10 +102,15 @@ void ClientDataSet::abre() {
     } else if (mProvider != nullptr) {
         linhas = mProvider->le(mCampos, mParametros);
     }
+    QList<TipoCampo> tipos;
+    for (const DefCampo& d : mCampos) {
+        tipos << d.tipo;
+    }
+    mFormato = FormatoLinha(tipos);
     mRegistros.clear();
     mRegistros.reserve(linhas.size());
-    for (const QList<QVariant>& l : linhas) {
-        mRegistros.append(Registro{l, l, Situacao::Inalterado, 0});
+    for (Linha& l : linhas) {
+        mRegistros.append(Registro{std::move(l), {}, Situacao::Inalterado, 0});
     }
     mExcluidos.clear();
     mEstado = Estado::Navegacao;
@@ -123,7 +128,7 @@ void ClientDataSet::buscaMais() {
     if (!mLeitura) {
         return;
     }
-    QList<QList<QVariant>> linhas;
+    QList<Linha> linhas;
     try {
         linhas = mLeitura->proximas(mLinhasPorPacote);
     } catch (...) {
@@ -133,14 +138,14 @@ void ClientDataSet::buscaMais() {
     if (mLeitura->terminou()) {
         mLeitura.reset();
     }
-    acrescentaLidos(linhas);
+    acrescentaLidos(std::move(linhas));
 }
 
 void ClientDataSet::buscaTodos() {
     if (!mLeitura) {
         return;
     }
-    QList<QList<QVariant>> linhas;
+    QList<Linha> linhas;
     try {
         linhas = mLeitura->proximas(0);
     } catch (...) {
@@ -148,18 +153,18 @@ void ClientDataSet::buscaTodos() {
         throw;
     }
     mLeitura.reset();
-    acrescentaLidos(linhas);
+    acrescentaLidos(std::move(linhas));
 }
 
 // Rows read on demand go after the last one read: an ordered view reads everything at opening,
 // and an append first reads the rest.
-void ClientDataSet::acrescentaLidos(const QList<QList<QVariant>>& linhas) {
+void ClientDataSet::acrescentaLidos(QList<Linha> linhas) {
     if (linhas.isEmpty()) {
         return;
     }
     const qsizetype primeiro = mRegistros.size();
-    for (const QList<QVariant>& l : linhas) {
-        Registro r{l, l, Situacao::Inalterado, 0};
+    for (Linha& l : linhas) {
+        Registro r{std::move(l), {}, Situacao::Inalterado, 0};
         calcula(r);
         mRegistros.append(std::move(r));
     }
@@ -276,7 +281,7 @@ bool ClientDataSet::localiza(const QString& nomeCampo, const QVariant& valor, bo
     const qsizetype c = indiceCampo(nomeCampo);
     const QVariant procurado = ConverteValor(valor, campo(nomeCampo).tipo);
     for (qsizetype i = 0; i < mRegistros.size(); ++i) {
-        const QVariant& v = mRegistros[i].valores[c];
+        const QVariant v = mRegistros[i].valores.valor(mFormato, c);
         const bool igual =
             semCaixa && v.typeId() == QMetaType::QString && procurado.typeId() == QMetaType::QString
                 ? v.toString().compare(procurado.toString(), Qt::CaseInsensitive) == 0
@@ -305,10 +310,15 @@ void ClientDataSet::ordenaPor(const QString& nomeCampo, bool decrescente) {
 
 void ClientDataSet::ordena() {
     const qsizetype c = indiceCampo(mCampoOrdenacao);
+    QList<QVariant> chaves;
+    chaves.reserve(mRegistros.size());
+    for (const Registro& r : mRegistros) {
+        chaves.append(r.valores.valor(mFormato, c));
+    }
     QList<qsizetype> ordem(mRegistros.size());
     std::iota(ordem.begin(), ordem.end(), 0);
     std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
-        const int r = comparaValores(mRegistros[a].valores[c], mRegistros[b].valores[c]);
+        const int r = comparaValores(chaves[a], chaves[b]);
         return mOrdemDecrescente ? r > 0 : r < 0;
     });
     QList<Registro> ordenados;
@@ -332,14 +342,14 @@ QVariant ClientDataSet::valor(const QString& nomeCampo) const {
     if (mEstado == Estado::Edicao || mEstado == Estado::Insercao) {
         return mBuffer[c];
     }
-    return mCursor < 0 ? QVariant() : mRegistros[mCursor].valores[c];
+    return mCursor < 0 ? QVariant() : mRegistros[mCursor].valores.valor(mFormato, c);
 }
 
 QVariant ClientDataSet::valor(qsizetype registro, qsizetype indiceCampo) const {
     if (registro == mCursor && (mEstado == Estado::Edicao || mEstado == Estado::Insercao)) {
         return mBuffer[indiceCampo];
     }
-    return mRegistros[registro].valores[indiceCampo];
+    return mRegistros[registro].valores.valor(mFormato, indiceCampo);
 }
 
 void ClientDataSet::define(const QString& nomeCampo, const QVariant& valor) {
@@ -368,7 +378,7 @@ void ClientDataSet::calcula(Registro& r) {
     // The handler reads and writes the record through the edit buffer.
     const Estado estado = mEstado;
     QList<QVariant> guardado = std::move(mBuffer);
-    mBuffer = r.valores;
+    mBuffer = r.valores.valores(mFormato);
     for (qsizetype i = 0; i < mCampos.size(); ++i) {
         if (mCampos[i].calculado) {
             mBuffer[i] = QVariant();
@@ -386,12 +396,8 @@ void ClientDataSet::calcula(Registro& r) {
     }
     mCalculando = false;
     mEstado = estado;
-    for (qsizetype i = 0; i < mCampos.size(); ++i) {
-        if (mCampos[i].calculado) {
-            r.valores[i] = mBuffer[i];
-            r.originais[i] = mBuffer[i];
-        }
-    }
+    // Only the calculated fields changed; the original values never hold them.
+    r.valores = Linha(mFormato, mBuffer);
     mBuffer = std::move(guardado);
 }
 
@@ -415,7 +421,7 @@ void ClientDataSet::acrescenta() {
     exigeNavegacao();
     buscaTodos();
     QList<QVariant> vazio(mCampos.size());
-    mRegistros.append(Registro{vazio, vazio, Situacao::Inserido, 0});
+    mRegistros.append(Registro{Linha(mFormato, vazio), {}, Situacao::Inserido, 0});
     const qsizetype novo = mRegistros.size() - 1;
     const qsizetype anterior = mCursor;
     mCursor = novo;
@@ -452,7 +458,7 @@ void ClientDataSet::edita() {
         acrescenta();
         return;
     }
-    mBuffer = mRegistros[mCursor].valores;
+    mBuffer = mRegistros[mCursor].valores.valores(mFormato);
     mudaEstado(Estado::Edicao);
 }
 
@@ -474,7 +480,7 @@ void ClientDataSet::posta() {
     }
     verificaObrigatorios();
     Registro& r = mRegistros[mCursor];
-    r.valores = mBuffer;
+    Linha anteriores = std::exchange(r.valores, Linha(mFormato, mBuffer));
     if (mEstado == Estado::Insercao) {
         if (r.ordem == 0) {
             r.ordem = mProximaOrdem++;
@@ -482,9 +488,11 @@ void ClientDataSet::posta() {
     } else if (r.situacao == Situacao::Inalterado) {
         bool mudou = false;
         for (qsizetype i = 0; i < mCampos.size() && !mudou; ++i) {
-            mudou = !mCampos[i].calculado && !ValoresIguais(r.valores[i], r.originais[i]);
+            mudou =
+                !mCampos[i].calculado && !ValoresIguais(mBuffer[i], anteriores.valor(mFormato, i));
         }
         if (mudou) {
+            r.originais = std::move(anteriores);
             r.situacao = Situacao::Alterado;
             r.ordem = mProximaOrdem++;
         }
@@ -559,23 +567,31 @@ void ClientDataSet::aplicaAlteracoes(fb::Transacao& transacao) const {
     }
     std::sort(pendentes.begin(), pendentes.end(),
               [](const Registro* a, const Registro* b) { return a->ordem < b->ordem; });
+    // The provider reads the pending rows' values unpacked; the lists are all made before any
+    // change points at them.
+    QList<std::pair<QList<QVariant>, QList<QVariant>>> valores;
+    valores.reserve(pendentes.size());
+    for (const Registro* r : pendentes) {
+        valores.append({r->valores.valores(mFormato), r->lidos().valores(mFormato)});
+    }
     QList<Alteracao> alteracoes;
     alteracoes.reserve(pendentes.size());
-    for (const Registro* r : pendentes) {
+    for (qsizetype i = 0; i < pendentes.size(); ++i) {
+        const Registro* r = pendentes[i];
         const bool excluido =
             r >= mExcluidos.constData() && r < mExcluidos.constData() + mExcluidos.size();
         const Alteracao::Tipo tipo = excluido ? Alteracao::Tipo::Exclusao
                                      : r->situacao == Situacao::Inserido
                                          ? Alteracao::Tipo::Insercao
                                          : Alteracao::Tipo::Atualizacao;
-        alteracoes.append({tipo, &r->valores, &r->originais});
+        alteracoes.append({tipo, &valores[i].first, &valores[i].second});
     }
     provider().aplica(transacao, mCampos, alteracoes);
 }
 
 void ClientDataSet::confirmaAlteracoes() {
     for (Registro& r : mRegistros) {
-        r.originais = r.valores;
+        r.originais = Linha();
         r.situacao = Situacao::Inalterado;
         r.ordem = 0;
     }

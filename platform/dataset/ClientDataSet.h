@@ -2,6 +2,7 @@
 
 // A view's rows in memory: a cursor, edit and insert states, handlers and a change log.
 #include "platform/dataset/DefCampo.h"
+#include "platform/dataset/Linha.h"
 #include "platform/dataset/Provider.h"
 
 #include <QList>
@@ -123,10 +124,12 @@ signals:
 private:
     enum class Situacao { Inalterado, Inserido, Alterado };
     struct Registro {
-        QList<QVariant> valores;
-        QList<QVariant> originais;
+        Linha valores;
+        Linha originais; // as read or last saved; empty while they are the values themselves
         Situacao situacao = Situacao::Inalterado;
         quint64 ordem = 0; // when it first changed: the log is written in this order
+
+        const Linha& lidos() const { return originais.vazia() ? valores : originais; }
     };
 
     void exigeAtivo() const;
@@ -137,11 +140,12 @@ private:
     void mudaEstado(Estado e);
     void verificaObrigatorios() const;
     void ordena();
-    void acrescentaLidos(const QList<QList<QVariant>>& linhas);
+    void acrescentaLidos(QList<Linha> linhas);
     void buscaTodos();
 
     Provider* mProvider;
     QList<DefCampo> mCampos;
+    FormatoLinha mFormato; // of the rows' blocks, from the fields' kinds
     bool mCamposDeclarados;
     Parametros mParametros;
     QList<Registro> mRegistros;

@@ -106,12 +106,12 @@ Leitura::Leitura(std::unique_ptr<fb::Transacao> transacao, std::unique_ptr<fb::C
     : mTransacao(std::move(transacao))
     , mComando(std::move(comando))
     , mOrigem(std::move(origem))
-    , mTipos(std::move(tipos)) {}
+    , mFormato(tipos) {}
 
 Leitura::~Leitura() = default;
 
-QList<QList<QVariant>> Leitura::proximas(qsizetype quantidade) {
-    QList<QList<QVariant>> linhas;
+QList<Linha> Leitura::proximas(qsizetype quantidade) {
+    QList<Linha> linhas;
     if (!mComando) {
         return linhas;
     }
@@ -125,18 +125,18 @@ QList<QList<QVariant>> Leitura::proximas(qsizetype quantidade) {
             mTransacao.reset();
             break;
         }
-        QList<QVariant> linha;
-        linha.reserve(mOrigem.size());
+        mValores.resize(mOrigem.size());
         for (qsizetype f = 0; f < mOrigem.size(); ++f) {
-            linha << (mOrigem[f] < 0 ? QVariant()
-                                     : ConverteValor(mComando->valor(mOrigem[f]), mTipos[f]));
+            mValores[f] = mOrigem[f] < 0
+                              ? QVariant()
+                              : ConverteValor(mComando->valor(mOrigem[f]), mFormato.tipo(f));
         }
-        linhas << std::move(linha);
+        linhas.append(Linha(mFormato, mValores));
     }
     return linhas;
 }
 
-QList<QList<QVariant>> Provider::le(QList<DefCampo>& campos, const Parametros& parametros) const {
+QList<Linha> Provider::le(QList<DefCampo>& campos, const Parametros& parametros) const {
     return abreLeitura(campos, parametros)->proximas(0);
 }
 

@@ -2,6 +2,7 @@
 
 // Reads a view's query into rows and turns a change log into INSERT, UPDATE and DELETE by key.
 #include "platform/dataset/DefCampo.h"
+#include "platform/dataset/Linha.h"
 
 #include <QList>
 #include <QVariant>
@@ -40,15 +41,16 @@ public:
     Leitura& operator=(const Leitura&) = delete;
 
     // Up to `quantidade` more rows (every remaining one when 0 or less), values in the order of
-    // the fields; the result's end commits and closes the read.
-    QList<QList<QVariant>> proximas(qsizetype quantidade);
+    // the fields, packed in the fields' format; the result's end commits and closes the read.
+    QList<Linha> proximas(qsizetype quantidade);
     bool terminou() const { return !mComando; }
 
 private:
     std::unique_ptr<fb::Transacao> mTransacao;
     std::unique_ptr<fb::Comando> mComando; // declared after its transaction: freed before it
     QList<qsizetype> mOrigem;              // column of each field; -1 for calculated fields
-    QList<TipoCampo> mTipos;
+    FormatoLinha mFormato;
+    QList<QVariant> mValores; // one row's values while it is packed
 };
 
 class Provider {
@@ -65,7 +67,7 @@ public:
 
     // Runs the query with the parameters and answers every row, values in the order of the
     // fields; when `campos` is empty it is filled from the result's columns.
-    QList<QList<QVariant>> le(QList<DefCampo>& campos, const Parametros& parametros) const;
+    QList<Linha> le(QList<DefCampo>& campos, const Parametros& parametros) const;
     // The same, leaving the rows to be read as they are needed.
     std::unique_ptr<Leitura> abreLeitura(QList<DefCampo>& campos,
                                          const Parametros& parametros) const;
