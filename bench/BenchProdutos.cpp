@@ -115,8 +115,15 @@ double memoriaResidenteMB() {
     return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
 }
 
-// The resident memory once the database is filled, before any lookup.
+// The bytes malloc has handed out and not yet taken back, in every arena and in mapped blocks.
+double heapEmUsoMB() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024 * 1024);
+}
+
+// The resident memory and the heap in use once the database is filled, before any lookup.
 double gMemoriaBase = 0;
+double gHeapBase = 0;
 
 // The lookup's query chain and grid, as the window holds them.
 struct Lookup {
@@ -169,10 +176,18 @@ void BM_Consulta(benchmark::State& state, const char* texto, bool ateOFim) {
     }
     if (linhas == 0 || lookup.modelo.rowCount() != linhas) {
         state.SkipWithError("the grid does not show the list");
+        return;
     }
+    const double residente = memoriaResidenteMB();
     state.counters["linhas"] = static_cast<double>(linhas);
     state.counters["VmRSS_base_MB"] = gMemoriaBase;
-    state.counters["VmRSS_MB"] = memoriaResidenteMB();
+    state.counters["VmRSS_MB"] = residente;
+    // What each row read costs: the resident memory the lookup added, and the part of it that is
+    // live heap (the rest is freed memory the allocator keeps).
+    state.counters["KB_por_linha"] =
+        (residente - gMemoriaBase) * 1024 / static_cast<double>(linhas);
+    state.counters["heap_KB_por_linha"] =
+        (heapEmUsoMB() - gHeapBase) * 1024 / static_cast<double>(linhas);
 }
 
 // --- bare client library
@@ -324,6 +339,7 @@ int main(int argc, char* argv[]) {
     // The set-up's freed heap goes back to the system, so the memory read is the lookup's.
     malloc_trim(0);
     gMemoriaBase = memoriaResidenteMB();
+    gHeapBase = heapEmUsoMB();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
