@@ -145,7 +145,8 @@ public:
         QString descricao; // cut to the column's 50 characters
         double quant = 0;
         double precoUnit = 0;
-        double precoTotal = 0; // stored rounded to cents, half away from zero
+        double precoTotal = 0;  // stored rounded to cents, half away from zero
+        bool adicional = false; // an addition of a composite sale, under the item before it
     };
     // Opens the free registered table pIDMesa with its first items: locks the table's MESAS row,
     // checks that it has no open account, inserts the account (VALOR the sum of the items, the

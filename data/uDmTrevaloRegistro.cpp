@@ -1,6 +1,7 @@
 // The table-service writes of TDmTrevalo: opening a table with its first items, adding items,
 // moving and cancelling one item, each in one transaction serialised on the rows it depends on.
 #include "data/uDmTrevalo.h"
+#include "data/uSaidaProducao.h"
 #include "lib/uFormatacao.h"
 #include "lib/uRelogio.h"
 #include "platform/fb/FbComando.h"
@@ -53,13 +54,16 @@ double totalLinha(const TDmTrevalo::ItemMesa& item) {
     return ArredondaCasas(item.precoTotal, 2);
 }
 
-void insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::ItemMesa>& itens) {
+// Answers the IDs of the rows written, in the order of the items.
+QList<int> insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::ItemMesa>& itens) {
     fb::Comando c(
         t,
         QStringLiteral("insert into mesas_itens (id, id_mesa, id_produto, descricao, quant, "
                        "preco_unit, preco_total, cancelado) values (gen_id(mesas_itens_id, 1), "
-                       ":pConta, :pProduto, :pDescricao, :pQuant, :pPreco, :pTotal, 'N')"),
+                       ":pConta, :pProduto, :pDescricao, :pQuant, :pPreco, :pTotal, 'N') "
+                       "returning id"),
         fb::Preparo::Guardado);
+    QList<int> ids;
     for (const TDmTrevalo::ItemMesa& item : itens) {
         c.define(QStringLiteral("pConta"), idConta);
         c.define(QStringLiteral("pProduto"), item.idProduto);
@@ -68,7 +72,9 @@ void insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::ItemMesa
         c.define(QStringLiteral("pPreco"), item.precoUnit);
         c.define(QStringLiteral("pTotal"), totalLinha(item));
         c.executa();
+        ids.append(c.valor(0).toInt());
     }
+    return ids;
 }
 
 // An account's row as read under its lock.
@@ -151,7 +157,7 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
             c.define(QStringLiteral("pHora"), QDateTime(QDate(1899, 12, 30), HoraAtual()));
             c.define(QStringLiteral("pValor"), total);
             c.executa();
-            insereItens(t, idConta, pItens);
+            GravaProducaoVenda(t, idConta, numero, pItens, insereItens(t, idConta, pItens));
             t.commit();
             return idConta;
         });
@@ -166,10 +172,11 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
 
 bool TDmTrevalo::RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens) {
     return comRetentativa(conexao(), [&](fb::Transacao& t) {
-        if (!travaContaAberta(t, pIDConta)) {
+        const std::optional<ContaTravada> conta = travaConta(t, pIDConta);
+        if (!conta || !conta->aberta()) {
             return false;
         }
-        insereItens(t, pIDConta, pItens);
+        GravaProducaoVenda(t, pIDConta, conta->numero, pItens, insereItens(t, pIDConta, pItens));
         gravaTotalConta(t, pIDConta);
         t.commit();
         return true;
@@ -232,6 +239,7 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
         if (move.linhasAfetadas() == 0) {
             return ResultadoTransferencia::SemItem;
         }
+        GravaProducaoTransferencia(t, pIDItem, numeroOrigem, contaDestino->numero);
         gravaTotalConta(t, pIDContaOrigem);
         gravaTotalConta(t, idDestino);
         if (!dataOrigem.isNull()) {
@@ -260,6 +268,9 @@ std::optional<double> TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta) {
         c.define(QStringLiteral("pItem"), pIDItem);
         c.define(QStringLiteral("pConta"), pIDConta);
         c.executa();
+        if (c.linhasAfetadas() > 0) {
+            GravaProducaoCancelamento(t, pIDItem);
+        }
         const double total = gravaTotalConta(t, pIDConta);
         t.commit();
         return total;

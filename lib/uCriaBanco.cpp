@@ -15,7 +15,8 @@ namespace {
 
 const QStringList kArquivosSchema{QStringLiteral("tabelas.sql"), QStringLiteral("geradores.sql"),
                                   QStringLiteral("procedimentos.sql"),
-                                  QStringLiteral("referencias.sql")};
+                                  QStringLiteral("referencias.sql"),
+                                  QStringLiteral("producao.sql")};
 
 QString leArquivo(const QString& caminho) {
     QFile f(caminho);

@@ -220,7 +220,7 @@ void TFrmAbreRegistra_multiplos::BtnConfirmarClick() {
             };
             itens.append({campo("ID_PRODUTO").toInt(), campo("DESCRICAO").toString(),
                           campo("QUANT").toDouble(), campo("PRECO").toDouble(),
-                          campo("TOTAL").toDouble()});
+                          campo("TOTAL").toDouble(), r > 0});
         }
         if (!GravaItensMesa(*DmTrevalo, sIDMesa, idMesa, itens)) {
             ComboMesa->setFocus();

@@ -1,0 +1,167 @@
+// The production tickets written with the items: one per sector, in the same transaction as the
+// sale, the cancellation or the transfer they announce.
+#include "data/uSaidaProducao.h"
+#include "platform/fb/FbErro.h"
+#include "tests/producao/uAmbienteProducao.h"
+#include "tests/tables/uAmbienteMesas.h"
+
+using namespace producao;
+using Item = TDmTrevalo::ItemMesa;
+
+namespace {
+
+constexpr int kLanches = 1;
+constexpr int kBebidas = 2;
+constexpr int kSobremesas = 3;
+
+class SaidaProducao : public AmbienteMesas {
+protected:
+    void SetUp() override {
+        AmbienteMesas::SetUp();
+        cozinha = setor(QStringLiteral("COZINHA"), QStringLiteral("COZINHA_TESTE"));
+        bar = setor(QStringLiteral("BAR"), QStringLiteral("BAR_TESTE"));
+        setorDoGrupo(kLanches, cozinha);
+        setorDoGrupo(kBebidas, bar);
+        burguer = produtoDoGrupo(QStringLiteral("X-BURGUER"), kLanches);
+        bacon = produtoDoGrupo(QStringLiteral("BACON"), 0);
+        suco = produtoDoGrupo(QStringLiteral("SUCO DE LARANJA"), kBebidas);
+        pudim = produtoDoGrupo(QStringLiteral("PUDIM"), kSobremesas);
+        cafe = produtoDoGrupo(QStringLiteral("CAFÉ"), kSobremesas);
+        setorDoProduto(cafe, bar);
+    }
+    static Item item(int idProduto, const QString& descricao, double quant = 1,
+                     bool adicional = false) {
+        return {idProduto, descricao, quant, 10, 10 * quant, adicional};
+    }
+
+    int cozinha = 0, bar = 0, burguer = 0, bacon = 0, suco = 0, pudim = 0, cafe = 0;
+};
+
+TEST_F(SaidaProducao, CadaSetorRecebeUmTicketComSuasLinhasNaOrdemDaVenda) {
+    const int idMesa = mesa(QStringLiteral("12"));
+    const int idConta = trevalo.AbreMesaComItens(
+        idMesa, {item(burguer, "X-BURGUER", 2), item(suco, "SUCO DE LARANJA"), item(pudim, "PUDIM"),
+                 item(cafe, "CAFÉ", 3), item(burguer, "X-BURGUER")});
+    ASSERT_GT(idConta, 0);
+    EXPECT_EQ(
+        ticketsGravados(),
+        (QList<TicketGravado>{{0, "COZINHA", "V", "12", "", "P", {"2 X-BURGUER", "1 X-BURGUER"}},
+                              {0, "BAR", "V", "12", "", "P", {"1 SUCO DE LARANJA", "3 CAFÉ"}}}))
+        << "the group gives the sector, a product's own sector overrides it, a product "
+           "without one prints nowhere";
+
+    ASSERT_TRUE(trevalo.RegistraItensMesa(idConta, {item(pudim, "PUDIM"), item(suco, "SUCO")}));
+    const QList<TicketGravado> depois = ticketsGravados();
+    ASSERT_EQ(depois.size(), 3);
+    EXPECT_EQ(depois[2], (TicketGravado{0, "BAR", "V", "12", "", "P", {"1 SUCO"}}));
+}
+
+TEST_F(SaidaProducao, AdicionaisDeUmaVendaCompostaVaoComOProdutoPrincipal) {
+    const int idConta = trevalo.AbreMesaComItens(
+        mesa(QStringLiteral("7")),
+        {item(burguer, "X-BURGUER"), item(bacon, "BACON", 1, true), item(suco, "SUCO", 2, true),
+         item(pudim, "PUDIM"), item(bacon, "BACON", 1, true)});
+    ASSERT_GT(idConta, 0);
+    EXPECT_EQ(ticketsGravados(),
+              (QList<TicketGravado>{
+                  {0, "COZINHA", "V", "7", "", "P", {"1 X-BURGUER", "+ 1 BACON", "+ 2 SUCO"}}}))
+        << "additions follow their main product; those of a product without a sector print "
+           "nowhere";
+}
+
+TEST_F(SaidaProducao, SemSetoresNadaEGravadoENadaMudaNaVenda) {
+    ExecutaComando(QStringLiteral("delete from producao_setor_grupo"));
+    ExecutaComando(QStringLiteral("delete from producao_setor_produto"));
+    const int idConta = trevalo.AbreMesaComItens(mesa(QStringLiteral("3")),
+                                                 {item(burguer, "X-BURGUER"), item(cafe, "CAFÉ")});
+    ASSERT_GT(idConta, 0);
+    EXPECT_TRUE(ticketsGravados().isEmpty());
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 20);
+}
+
+TEST_F(SaidaProducao, BancoSemAsTabelasDeProducaoVendeComoAntes) {
+    for (const char* ddl : {"drop trigger producao_ticket_avisa", "drop table producao_ticket_item",
+                            "drop table producao_ticket", "drop table producao_setor_produto",
+                            "drop table producao_setor_grupo", "drop table producao_setor"}) {
+        fb::Transacao t(banco.conexao());
+        fb::ExecutaTexto(t, QString::fromLatin1(ddl));
+        t.commit();
+    }
+    const int idConta = trevalo.AbreMesaComItens(mesa(QStringLiteral("3")), {item(burguer, "X")});
+    ASSERT_GT(idConta, 0);
+    const int idItem =
+        ConsultaValor(QStringLiteral("select id from mesas_itens where id_mesa = :pID"),
+                      {{"pID", idConta}})
+            .toInt();
+    ASSERT_TRUE(trevalo.RegistraItensMesa(idConta, {item(suco, "SUCO")}));
+    ASSERT_TRUE(trevalo.CancelaItemMesa(idItem, idConta).has_value());
+    EXPECT_FALSE(ItemEnviadoProducao(idItem));
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 10);
+}
+
+TEST_F(SaidaProducao, VendaDesfeitaNaoDeixaTicketETicketRecusadoDesfazAVenda) {
+    // The database refuses one ticket line: the whole registration must go, items included.
+    {
+        fb::Transacao t(banco.conexao());
+        fb::ExecutaTexto(t, QStringLiteral("create exception teste_recusa 'recusado'"));
+        t.commit();
+    }
+    {
+        fb::Transacao t(banco.conexao());
+        fb::ExecutaTexto(
+            t, QStringLiteral("create trigger teste_recusa_linha for producao_ticket_item "
+                              "before insert as begin if (new.descricao = 'RECUSA') then "
+                              "exception teste_recusa; end"));
+        t.commit();
+    }
+    const int idConta = mesaAberta(QStringLiteral("9"));
+    EXPECT_THROW(trevalo.RegistraItensMesa(idConta, {item(burguer, "X"), item(suco, "RECUSA")}),
+                 fb::Erro);
+    EXPECT_EQ(ConsultaValor(QStringLiteral("select count(*) from mesas_itens")).toInt(), 0);
+    EXPECT_TRUE(ticketsGravados().isEmpty());
+
+    // A closed account takes no item and no ticket.
+    ExecutaComando(QStringLiteral("update mesas_abertas set status = 3 where id = :pID"),
+                   {{"pID", idConta}});
+    EXPECT_FALSE(trevalo.RegistraItensMesa(idConta, {item(burguer, "X")}));
+    EXPECT_TRUE(ticketsGravados().isEmpty());
+}
+
+TEST_F(SaidaProducao, CancelamentoDeItemEnviadoVaiAoSetorUmaVez) {
+    const int idConta = trevalo.AbreMesaComItens(
+        mesa(QStringLiteral("4")), {item(burguer, "X-BURGUER", 2), item(pudim, "PUDIM")});
+    const QList<QVariantList> itens =
+        consultaLinhas(QStringLiteral("select id from mesas_itens order by id"));
+    const int enviado = itens[0][0].toInt();
+    const int naoEnviado = itens[1][0].toInt();
+    EXPECT_TRUE(ItemEnviadoProducao(enviado));
+    EXPECT_FALSE(ItemEnviadoProducao(naoEnviado));
+
+    ASSERT_TRUE(trevalo.CancelaItemMesa(enviado, idConta).has_value());
+    ASSERT_TRUE(trevalo.CancelaItemMesa(enviado, idConta).has_value());
+    ASSERT_TRUE(trevalo.CancelaItemMesa(naoEnviado, idConta).has_value());
+    const QList<TicketGravado> tickets = ticketsGravados();
+    ASSERT_EQ(tickets.size(), 2) << "one cancellation, only of the item that was sent";
+    EXPECT_EQ(tickets[1], (TicketGravado{0, "COZINHA", "C", "4", "", "P", {"2 X-BURGUER"}}));
+}
+
+TEST_F(SaidaProducao, TransferenciaDeItemEnviadoAvisaOSetor) {
+    const int origem = trevalo.AbreMesaComItens(mesa(QStringLiteral("3")),
+                                                {item(suco, "SUCO"), item(pudim, "PUDIM")});
+    const int idMesa5 = mesa(QStringLiteral("5"));
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa5, {item(pudim, "PUDIM")}), 0);
+    const QList<QVariantList> itens = consultaLinhas(
+        QStringLiteral("select id from mesas_itens where id_mesa = :pID order by id"),
+        {{"pID", origem}});
+    for (const QVariantList& i : itens) {
+        ASSERT_EQ(trevalo.TransfereItemMesa(i[0].toInt(), origem, idMesa5),
+                  TDmTrevalo::ResultadoTransferencia::Transferido);
+    }
+    const QList<TicketGravado> tickets = ticketsGravados();
+    ASSERT_EQ(tickets.size(), 2) << "the item that was never sent moves silently";
+    EXPECT_EQ(tickets[1],
+              (TicketGravado{
+                  0, "BAR", "T", "5", "TRANSFERIDO DA MESA 3 PARA A MESA 5", "P", {"1 SUCO"}}));
+}
+
+} // namespace
