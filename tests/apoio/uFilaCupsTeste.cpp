@@ -27,6 +27,7 @@ FilaCupsTeste::FilaCupsTeste(const QString& fila)
     QTcpServer livre;
     livre.listen(QHostAddress::LocalHost);
     const QString porta = QString::number(livre.serverPort());
+    mPorta = porta;
     livre.close();
     mServidor = QStringLiteral("127.0.0.1:") + porta;
     mErro = executaScript({QStringLiteral("inicia"), mPasta.path(), porta, fila, captura()});
@@ -46,12 +47,25 @@ QString FilaCupsTeste::captura() const {
     return mPasta.filePath(QStringLiteral("saida/conta.prn"));
 }
 
+QString FilaCupsTeste::adicionaFila(const QString& fila) {
+    return executaScript({QStringLiteral("fila"), mPasta.path(), mPorta, fila, captura(fila)});
+}
+
+QString FilaCupsTeste::captura(const QString& fila) const {
+    return mPasta.filePath(QStringLiteral("saida/%1.prn").arg(fila));
+}
+
 QByteArray FilaCupsTeste::capturado(qsizetype tamanho, int esperaMs) const {
+    return capturado(QString(), tamanho, esperaMs);
+}
+
+QByteArray FilaCupsTeste::capturado(const QString& fila, qsizetype tamanho, int esperaMs) const {
+    const QString arquivo = fila.isEmpty() ? captura() : captura(fila);
     QElapsedTimer relogio;
     relogio.start();
     QByteArray lido;
     do {
-        QFile f(captura());
+        QFile f(arquivo);
         if (f.open(QIODevice::ReadOnly)) {
             lido = f.readAll();
         }

@@ -24,9 +24,17 @@ public:
     // What reached the queue's file, waiting up to `esperaMs` for `tamanho` bytes.
     QByteArray capturado(qsizetype tamanho, int esperaMs = 5000) const;
 
+    // Another raw queue on the same scheduler, with a capture file of its own; empty when it was
+    // made, otherwise the script's output.
+    QString adicionaFila(const QString& fila);
+    // The capture file of a queue added with adicionaFila, and what reached it.
+    QString captura(const QString& fila) const;
+    QByteArray capturado(const QString& fila, qsizetype tamanho, int esperaMs = 5000) const;
+
 private:
     QTemporaryDir mPasta;
     QString mServidor;
     QString mErro;
     QByteArray mServidorAntes;
+    QString mPorta;
 };

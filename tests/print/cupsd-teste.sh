@@ -2,6 +2,7 @@
 # A private CUPS scheduler for the printing tests, on 127.0.0.1 only, with a raw queue whose
 # backend appends every job's bytes to a file.
 #   cupsd-teste.sh inicia <folder> <port> <queue> <capture file>   starts it, creates the queue
+#   cupsd-teste.sh fila <folder> <port> <queue> <capture file>      adds a queue to it
 #   cupsd-teste.sh para <folder>                                    stops it
 # Runs as root: cupsd only runs backends that root owns.
 set -euo pipefail
@@ -25,6 +26,11 @@ fi
 porta="$3"
 fila="$4"
 captura="$5"
+if [ "$acao" = fila ]; then
+    mkdir -p "$(dirname "$captura")"
+    chmod 0777 "$(dirname "$captura")"
+    exec /usr/sbin/lpadmin -h "127.0.0.1:$porta" -p "$fila" -v "capture:$captura" -E -m raw
+fi
 for programa in /usr/sbin/cupsd /usr/sbin/lpadmin; do
     [ -x "$programa" ] || {
         echo "$programa is missing: scripts/dependencias.sh installs cups-daemon and cups-client" >&2

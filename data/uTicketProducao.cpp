@@ -1,0 +1,80 @@
+#include "data/uTicketProducao.h"
+
+#include "lib/uFormatacao.h"
+#include "platform/print/uWindows1252.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr char kEsc = 0x1B;
+constexpr char kGs = 0x1D;
+constexpr int kColunas = 42;
+
+QByteArray comando(std::initializer_list<char> bytes) {
+    return {bytes.begin(), static_cast<qsizetype>(bytes.size())};
+}
+
+const QByteArray kInicia = comando({kEsc, '@'});
+const QByteArray kTabelaWindows1252 = comando({kEsc, 't', 16});
+const QByteArray kNegritoGrandeLiga = comando({kEsc, 'E', 1, kGs, '!', 0x11});
+const QByteArray kNegritoGrandeDesliga = comando({kGs, '!', 0, kEsc, 'E', 0});
+const QByteArray kNegritoLiga = comando({kEsc, 'E', 1});
+const QByteArray kNegritoDesliga = comando({kEsc, 'E', 0});
+// Feeds the paper past the cutter and cuts it, leaving a point uncut.
+const QByteArray kCorta = comando({kGs, 'V', 66, 0});
+
+QByteArray linha(const QString& texto) {
+    return ParaWindows1252(texto) + '\n';
+}
+
+QByteArray destaque(const QString& texto) {
+    return kNegritoGrandeLiga + ParaWindows1252(texto) + kNegritoGrandeDesliga + '\n';
+}
+
+} // namespace
+
+QString QuantidadeTicket(double pQuant) {
+    if (pQuant == std::trunc(pQuant)) {
+        return QString::number(static_cast<qlonglong>(pQuant));
+    }
+    return FormatFloatBR(QStringLiteral("0.000"), pQuant);
+}
+
+QByteArray BytesTicketProducao(const TicketProducao& pTicket) {
+    const QString regua(kColunas, QLatin1Char('-'));
+    QByteArray b = kInicia + kTabelaWindows1252;
+    if (pTicket.reimpressao) {
+        b += destaque(QStringLiteral("REIMPRESSÃO"));
+    }
+    b += kNegritoLiga + ParaWindows1252(pTicket.setor) + kNegritoDesliga +
+         linha(QStringLiteral("  PEDIDO %1").arg(pTicket.id));
+    b += destaque(QStringLiteral("MESA ") + pTicket.numeroMesa);
+    if (pTicket.tipo == QLatin1Char('C')) {
+        b += destaque(QStringLiteral("CANCELADO"));
+    }
+    if (!pTicket.garcom.isEmpty()) {
+        b += linha(QStringLiteral("GARÇOM: ") + pTicket.garcom);
+    }
+    b += linha(FormataDataBR(pTicket.criadoEm.date()) + QLatin1Char(' ') +
+               FormataHoraBR(pTicket.criadoEm.time()));
+    if (!pTicket.nota.isEmpty()) {
+        b += kNegritoLiga + linha(pTicket.nota) + kNegritoDesliga;
+    }
+    b += linha(regua);
+    for (const TicketProducao::Linha& l : pTicket.linhas) {
+        const QString quant = QuantidadeTicket(l.quant);
+        if (l.adicional) {
+            b += linha(QStringLiteral("    + ") +
+                       (quant == QLatin1String("1") ? QString() : quant + QLatin1Char(' ')) +
+                       l.descricao);
+        } else {
+            b += kNegritoLiga + linha(quant + QLatin1Char(' ') + l.descricao) + kNegritoDesliga;
+        }
+    }
+    b += linha(regua) + QByteArray("\n\n\n");
+    if (pTicket.cortaPapel) {
+        b += kCorta;
+    }
+    return b;
+}

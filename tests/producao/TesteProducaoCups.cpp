@@ -1,0 +1,203 @@
+// Production tickets end to end: sales made on the real board and registration windows, the
+// printing agent woken by the database, two sectors printing to two queues of a private CUPS
+// scheduler whose backends write what they receive to files.
+#include "data/uAgenteProducao.h"
+#include "data/uDmClientes.h"
+#include "data/uDmProdutos.h"
+#include "lib/uRelogio.h"
+#include "products/uFrmProdutos.h"
+#include "products/uFrmProdutos_Multiplos.h"
+#include "tables/uFrmAbreRegistra.h"
+#include "tables/uFrmAbreRegistra_multiplos.h"
+#include "tests/apoio/uFilaCupsTeste.h"
+#include "tests/producao/uAmbienteProducao.h"
+#include "tests/tables/uAmbienteQuadro.h"
+#include "tests/ui/uQuandoAbrir.h"
+#include "ui/dados/uDbLookupCombo.h"
+#include "ui/uFrameConfirmaCancela.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace producao;
+using Dialogos::Resposta;
+
+namespace {
+
+const QString kCozinha = QStringLiteral("COZINHA_TESTE");
+const QString kBar = QStringLiteral("BAR_TESTE");
+constexpr int kLanches = 1;
+constexpr int kBebidas = 2;
+
+const QByteArray kInicio("\x1B@\x1Bt\x10", 5);
+const QByteArray kGrandeLiga("\x1B"
+                             "E\x01\x1D!\x11",
+                             6);
+const QByteArray kGrandeDesliga("\x1D!\x00\x1B"
+                                "E\x00",
+                                6);
+const QByteArray kNegrito("\x1B"
+                          "E\x01",
+                          3);
+const QByteArray kNormal("\x1B"
+                         "E\x00",
+                         3);
+const QByteArray kCorte("\x1DV\x42\x00", 4);
+const QByteArray kRegua = QByteArray(42, '-') + '\n';
+
+// The head of a ticket of table 12 made by ANA at 20:05:09 on 13/12/2026.
+QByteArray cabecalho(const QByteArray& setor, int numero) {
+    return kInicio + kNegrito + setor + kNormal + "  PEDIDO " + QByteArray::number(numero) + "\n" +
+           kGrandeLiga + "MESA 12" + kGrandeDesliga + "\nGAR\xC7OM: ANA\n13/12/2026 20:05:09\n" +
+           kRegua;
+}
+QByteArray fim() {
+    return kRegua + "\n\n\n" + kCorte;
+}
+
+class ProducaoCups : public AmbienteQuadro {
+protected:
+    static void SetUpTestSuite() {
+        sFila = std::make_unique<FilaCupsTeste>(QStringLiteral("CONTA_TESTE"));
+        if (sFila->erro().isEmpty()) {
+            sErroFilas = sFila->adicionaFila(kCozinha) + sFila->adicionaFila(kBar);
+        }
+    }
+    static void TearDownTestSuite() { sFila.reset(); }
+
+    void SetUp() override {
+        AmbienteQuadro::SetUp();
+        ASSERT_TRUE(sFila->erro().isEmpty()) << sFila->erro().toStdString();
+        ASSERT_TRUE(sErroFilas.isEmpty()) << sErroFilas.toStdString();
+        QFile::remove(sFila->captura(kCozinha));
+        QFile::remove(sFila->captura(kBar));
+        ligaVenda(trevalo, produtos);
+        DefineRelogio([] { return QDateTime(QDate(2026, 12, 13), QTime(20, 5, 9)); });
+        ExecutaComando(QStringLiteral("insert into usuarios (id, usuario, senha, ativo, "
+                                      "id_perfil, tipo_usuario) values (1, 'ANA', 'x', 'T', 0, "
+                                      "0)"));
+        DmClientes = &clientes;
+        clientes.Dados_Usuarios(QStringLiteral("ANA"));
+        setorDoGrupo(kLanches, setor(QStringLiteral("COZINHA"), kCozinha));
+        setorDoGrupo(kBebidas, setor(QStringLiteral("BAR"), kBar));
+        burguer = produtoDoGrupo(QStringLiteral("X-BURGUER"), kLanches);
+        bacon = produtoDoGrupo(QStringLiteral("BACON"), 0);
+        queijo = produtoDoGrupo(QStringLiteral("QUEIJO"), kLanches);
+        suco = produtoDoGrupo(QStringLiteral("SUCO DE LARANJA"), kBebidas);
+        idMesa12 = mesa(QStringLiteral("12"), QStringLiteral("MESA DOZE"));
+    }
+    void TearDown() override {
+        agente.reset();
+        janela.reset();
+        DmClientes = nullptr;
+        DefineRelogio({});
+        desligaVenda();
+        fila("cupsenable", kCozinha);
+        AmbienteQuadro::TearDown();
+    }
+
+    AgenteProducao& iniciaAgente() {
+        AgenteProducao::Opcoes opcoes;
+        opcoes.banco = banco.conexao().parametros();
+        agente = std::make_unique<AgenteProducao>(opcoes);
+        return *agente;
+    }
+    static void fila(const char* comando, const QString& nome, const QStringList& args = {}) {
+        QProcess p;
+        p.start(QStringLiteral("/usr/sbin/") + comando,
+                QStringList{QStringLiteral("-h"), sFila->servidor()} + args + QStringList{nome});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    // The multi-select lookup hands back these products.
+    static void multiploEscolhe(const QList<int>& ids) {
+        quandoAbrir<TFrmProdutos_Multiplos>([ids](TFrmProdutos_Multiplos& j) {
+            if (!j.CdsAuxiliarMultiplo.ativo()) {
+                j.CdsAuxiliarMultiplo.criaDataSet();
+            }
+            for (const int id : ids) {
+                j.CdsAuxiliarMultiplo.acrescenta();
+                j.CdsAuxiliarMultiplo.define("ID_PRODUTO", id);
+                j.CdsAuxiliarMultiplo.posta();
+            }
+            j.close();
+        });
+    }
+    // What the queue's file holds after `tamanho` bytes came or the wait ended, and then after
+    // the agent had time to send anything more.
+    static QByteArray capturaEstavel(const QString& nome, qsizetype tamanho) {
+        sFila->capturado(nome, tamanho, 10000);
+        QTest::qWait(1500);
+        return sFila->capturado(nome, 0, 0);
+    }
+
+    TDmProdutos produtos;
+    TDmClientes clientes;
+    std::unique_ptr<AgenteProducao> agente;
+    int burguer = 0, bacon = 0, queijo = 0, suco = 0, idMesa12 = 0;
+    static inline std::unique_ptr<FilaCupsTeste> sFila;
+    static inline QString sErroFilas;
+};
+
+TEST_F(ProducaoCups, VendaCompostaNoQuadroChegaACadaSetorByteAByteUmaVez) {
+    iniciaAgente().Inicia();
+    abre();
+    roteiro.responde(Resposta::Sim); // composite
+    roteiro.responde(Resposta::Sim); // confirm
+    quandoAbrir<TFrmAbreRegistra_multiplos>([&](TFrmAbreRegistra_multiplos& j) {
+        escolheMesa(j.ComboMesa, "MESA DOZE");
+        multiploEscolhe({burguer, bacon, queijo});
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        QTest::mouseClick(j.Frame->BtnConfirmar, Qt::LeftButton);
+    });
+    janela->ActAbreMesa->trigger();
+    clicaMesa(*janela, "12");
+    roteiro.responde(Resposta::Nao); // simple
+    roteiro.responde(Resposta::Sim); // confirm
+    quandoAbrir<TFrmProdutos>([this](TFrmProdutos& j) {
+        j.sIDProd = suco;
+        j.close();
+    });
+    quandoAbrir<TFrmAbreRegistra>([&](TFrmAbreRegistra& j) {
+        j.DbQuant->setText("2");
+        QTest::mouseClick(j.Frame->BtnConfirmar, Qt::LeftButton);
+    });
+    janela->ActVendeItem->trigger();
+
+    const QByteArray cozinha = cabecalho("COZINHA", 1) + kNegrito + "1 X-BURGUER\n" + kNormal +
+                               "    + BACON\n    + QUEIJO\n" + fim();
+    const QByteArray bar = cabecalho("BAR", 2) + kNegrito + "2 SUCO DE LARANJA\n" + kNormal + fim();
+    EXPECT_EQ(capturaEstavel(kCozinha, cozinha.size()), cozinha);
+    EXPECT_EQ(capturaEstavel(kBar, bar.size()), bar);
+    EXPECT_EQ(ConsultaValor("select list(estado || impressoes) from producao_ticket").toString(),
+              "I1,I1");
+}
+
+TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
+    fila("cupsdisable", kCozinha, {QStringLiteral("-r"), QStringLiteral("sem papel")});
+    AgenteProducao& a = iniciaAgente();
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{burguer, "X-BURGUER", 1, 10, 10}}), 0);
+    EXPECT_EQ(a.Trabalha(), 0);
+    EXPECT_EQ(a.Trabalha(), 0) << "the next try waits";
+    EXPECT_EQ(ConsultaValor("select estado || tentativas || ' ' || motivo from producao_ticket")
+                  .toString(),
+              "P1 sem papel");
+    EXPECT_TRUE(sFila->capturado(kCozinha, 1, 0).isEmpty());
+
+    fila("cupsenable", kCozinha);
+    QTest::qWait(1100);
+    EXPECT_EQ(a.Trabalha(), 1);
+    EXPECT_EQ(a.Trabalha(), 0);
+    const QByteArray esperado =
+        cabecalho("COZINHA", 1) + kNegrito + "1 X-BURGUER\n" + kNormal + fim();
+    EXPECT_EQ(capturaEstavel(kCozinha, esperado.size()), esperado);
+    EXPECT_EQ(ConsultaValor("select estado || impressoes || tentativas || coalesce(motivo, '') "
+                            "from producao_ticket")
+                  .toString(),
+              "I10");
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// controle-mesas-producao: the printing agent of the production tickets as a program of its own,
+// for a server install (a systemd service). Reads the database's location from the program's
+// config.ini unless told otherwise, prints until SIGTERM, SIGINT or SIGHUP.
+#include "data/uAgenteProducao.h"
+#include "lib/uAjustes.h"
+#include "lib/uPastas.h"
+#include "platform/ini/uArquivoIni.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+void escreve(FILE* saida, const QString& linha) {
+    std::fprintf(saida, "%s\n", linha.toUtf8().constData());
+    std::fflush(saida);
+}
+
+// The connection of config.ini ([DADOS] PATH, USUARIO, SENHA), as the program reads it.
+fb::ParametrosConexao bancoDoConfig() {
+    const ArquivoIni ini(CaminhoPrograma(QStringLiteral("config.ini")));
+    const QString secao = QStringLiteral("DADOS");
+    return {ini.leTexto(secao, QStringLiteral("PATH"),
+                        CaminhoPrograma(QStringLiteral("Dados/DADOS.GDB"))),
+            ini.leTexto(secao, QStringLiteral("USUARIO"), QStringLiteral("SYSDBA")),
+            ini.leTexto(secao, QStringLiteral("SENHA"), AjustesSistema().senhaFabrica),
+            AjustesSistema().esperaBloqueio};
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Blocked before any thread starts, the client library's included: only sigwait takes them.
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&sinais, s);
+    }
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+
+    const QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("controle-mesas-producao"));
+    QCommandLineParser linha;
+    linha.setApplicationDescription(
+        QStringLiteral("Imprime os pedidos de produção (cozinha, bar, ...) nas impressoras dos "
+                       "setores."));
+    linha.addHelpOption();
+    const QCommandLineOption banco(QStringLiteral("banco"),
+                                   QStringLiteral("Banco de dados (arquivo ou servidor:/caminho); "
+                                                  "sem ela, o PATH do config.ini."),
+                                   QStringLiteral("banco"));
+    const QCommandLineOption usuario(QStringLiteral("usuario"), QStringLiteral("Usuário do banco."),
+                                     QStringLiteral("nome"));
+    const QCommandLineOption senha(QStringLiteral("senha"), QStringLiteral("Senha do banco."),
+                                   QStringLiteral("senha"));
+    const QCommandLineOption reserva(
+        QStringLiteral("reserva"),
+        QStringLiteral("Segundos após os quais um pedido reservado e não marcado é reimpresso "
+                       "(padrão 60)."),
+        QStringLiteral("segundos"), QStringLiteral("60"));
+    const QCommandLineOption varredura(
+        QStringLiteral("varredura"),
+        QStringLiteral("Intervalo da busca lenta, em segundos, além do aviso do banco (padrão "
+                       "30)."),
+        QStringLiteral("segundos"), QStringLiteral("30"));
+    const QCommandLineOption nome(QStringLiteral("nome"),
+                                  QStringLiteral("Nome deste agente nas reservas."),
+                                  QStringLiteral("nome"));
+    linha.addOptions({banco, usuario, senha, reserva, varredura, nome});
+    linha.process(app);
+
+    AgenteProducao::Opcoes opcoes;
+    opcoes.banco = bancoDoConfig();
+    if (linha.isSet(banco)) {
+        opcoes.banco.banco = linha.value(banco);
+    }
+    if (linha.isSet(usuario)) {
+        opcoes.banco.usuario = linha.value(usuario);
+    }
+    if (linha.isSet(senha)) {
+        opcoes.banco.senha = linha.value(senha);
+    }
+    opcoes.segundosReserva = std::max(1, linha.value(reserva).toInt());
+    opcoes.msVarredura = std::max(1, linha.value(varredura).toInt()) * 1000;
+    opcoes.nome = linha.value(nome);
+    opcoes.registro = [](const QString& texto) { escreve(stderr, texto); };
+    // For the tests of an agent that dies between the print and the mark: it says which ticket
+    // went and waits there to be killed.
+    if (qEnvironmentVariableIsSet("CONTROLE_MESAS_PRODUCAO_PARA_ANTES_DE_MARCAR")) {
+        opcoes.antesDeMarcar = [](int id) {
+            escreve(stdout, QStringLiteral("impresso sem marcar %1").arg(id));
+            for (;;) {
+                pause();
+            }
+        };
+    }
+
+    AgenteProducao agente(opcoes);
+    agente.Inicia();
+    int recebido = 0;
+    sigwait(&sinais, &recebido);
+    escreve(stderr, QStringLiteral("encerrando (sinal %1)").arg(recebido));
+    agente.Para();
+    return 0;
+}
