@@ -1,5 +1,6 @@
 // Program entry: creates the modules and windows in their start-up order and runs the message
 // loop.
+#include "app/uAgenteLocal.h"
 #include "app/uEncerramentoPorSinal.h"
 #include "app/uFrmMenuRest.h"
 #include "app/uPreparaPasta.h"
@@ -109,6 +110,7 @@ int main(int argc, char* argv[]) {
     DmConexao = conexao.get();
     const auto auxiliar = cria(DmAuxiliar);
     const auto trevalo = cria(DmTrevalo, [](TDmTrevalo& dm) { dm.DataModuleCreate(); });
+    const std::unique_ptr<AgenteProducao> agente = IniciaAgenteProducao(*conexao->ConexaoDBX);
     LigaValoresSAT(*trevalo, *acbr);
     const auto posto = cria(DmPosto);
     TFrmMenuRest menu;

@@ -17,6 +17,10 @@ const Ajustes& AjustesSistema() {
             ini.leTexto(secao, QStringLiteral("SENHA_PADRAO_USUARIO"), a.senhaPadraoUsuario);
         a.enderecoConsultaNcm =
             ini.leTexto(secao, QStringLiteral("ENDERECO_CONSULTA_NCM"), a.enderecoConsultaNcm);
+        a.agenteProducao =
+            ini.leTexto(QStringLiteral("PRODUCAO"), QStringLiteral("AGENTE"), QStringLiteral("N"))
+                .trimmed()
+                .toUpper() == QLatin1String("S");
         return a;
     }();
     return ajustes;

@@ -15,6 +15,9 @@ struct Ajustes {
     // The federal revenue's NCM search service, which a web-service NCM validator would ask.
     QString enderecoConsultaNcm = QStringLiteral(
         "https://portalunico.siscomex.gov.br/classif/api/publico/nomenclatura/download/json");
+    // This workstation prints the production tickets ([PRODUCAO] AGENTE=S): the program runs the
+    // printing agent beside its windows. One workstation, or the headless agent, does it.
+    bool agenteProducao = false;
 };
 
 // Reads ajustes.ini once; keys missing there keep their defaults.

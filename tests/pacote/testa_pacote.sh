@@ -52,6 +52,8 @@ deb=$(ls "$tmp"/pacote/controle-mesas_*.deb)
 instalado=1
 timeout 300 dpkg -i "$deb" >/dev/null || falha "dpkg -i $deb"
 for f in /usr/bin/controle-mesas /usr/bin/criabanco /usr/share/controle-mesas/schema/tabelas.sql \
+    /usr/bin/controle-mesas-producao /lib/systemd/system/controle-mesas-producao.service \
+    /usr/share/controle-mesas/schema/producao.sql \
     /usr/share/applications/controle-mesas.desktop \
     /usr/share/icons/hicolor/scalable/apps/controle-mesas.svg; do
     [ -f "$f" ] || falha "$f não foi instalado"
