@@ -5,6 +5,7 @@
 #include "lib/uPastas.h"
 #include "platform/ini/uArquivoIni.h"
 #include "platform/print/uImpressaoBruta.h"
+#include "tables/uAvisoProducao.h"
 #include "tables/uComposicaoConta.h"
 #include "tables/uCorrecaoItem.h"
 #include "tables/uFrmAbreRegistra.h"
@@ -78,6 +79,13 @@ TFrmMovMesas::TFrmMovMesas(QWidget* parent)
     criaBarraAcoes();
     ligaPainelConta();
     ligaCorrecoes();
+    AvisoProducao = new TAvisoProducao(GroupBox1);
+    // Between the selected table, at the status bar's left, and the pages, at its right.
+    AvisoProducao->setGeometry(StatusBar1->x() + 250, StatusBar1->y(), 450, StatusBar1->height());
+    ActProducao = new QAction(QStringLiteral("Produção"), this);
+    ActProducao->setShortcut(Qt::Key_F9);
+    addAction(ActProducao);
+    connect(ActProducao, &QAction::triggered, AvisoProducao, &TAvisoProducao::AbreProducao);
     connect(&mQuadro, &TQuadroMesas::alterado, this, [this] { mostraQuadro(); });
     // No button is the window's default: Enter in a control that does not use it presses nothing.
     for (QPushButton* b : findChildren<QPushButton*>()) {
@@ -292,6 +300,7 @@ void TFrmMovMesas::marcaOpcoesConta() {
     for (QCheckBox* c : {CheckSubtotal, CheckUnitario, CheckTotalGeral}) {
         c->setChecked(true);
     }
+    AvisoProducao->Confere();
 }
 
 void TFrmMovMesas::PreencheMesas() {

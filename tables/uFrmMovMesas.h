@@ -19,6 +19,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+class TAvisoProducao;
 
 class TFrmMovMesas : public TFrmPadrao {
     Q_OBJECT
@@ -58,6 +59,9 @@ public:
     QPushButton* BtnPaginaAnterior;
     QLabel* LblPagina;
     QPushButton* BtnProximaPagina;
+    // On the status bar while production tickets are late; F9 opens "Produção" at any time.
+    TAvisoProducao* AvisoProducao;
+    QAction* ActProducao;
 
     // --- " Itens da Mesa "
     QGroupBox* GroupBox2;

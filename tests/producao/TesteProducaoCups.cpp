@@ -7,8 +7,10 @@
 #include "lib/uRelogio.h"
 #include "products/uFrmProdutos.h"
 #include "products/uFrmProdutos_Multiplos.h"
+#include "tables/uAvisoProducao.h"
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
+#include "tables/uFrmProducao.h"
 #include "tests/apoio/uFilaCupsTeste.h"
 #include "tests/producao/uAmbienteProducao.h"
 #include "tests/tables/uAmbienteQuadro.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 
 using namespace producao;
@@ -186,6 +189,12 @@ TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
                   .toString(),
               "P1 sem papel");
     EXPECT_TRUE(sFila->capturado(kCozinha, 1, 0).isEmpty());
+    abre();
+    EXPECT_FALSE(janela->AvisoProducao->isVisible()) << "not late yet";
+    DefineRelogio([] { return QDateTime(QDate(2026, 12, 13), QTime(20, 6, 10)); });
+    janela->AvisoProducao->Confere();
+    EXPECT_TRUE(janela->AvisoProducao->isVisible());
+    EXPECT_TRUE(janela->AvisoProducao->text().startsWith("1 PEDIDO(S) DE PRODUÇÃO"));
 
     fila("cupsenable", kCozinha);
     QTest::qWait(1100);
@@ -198,6 +207,39 @@ TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
                             "from producao_ticket")
                   .toString(),
               "I10");
+    janela->AvisoProducao->Confere();
+    EXPECT_FALSE(janela->AvisoProducao->isVisible());
+}
+
+TEST_F(ProducaoCups, ReimprimirNaJanelaProducaoSaiComOTituloDeReimpressao) {
+    AgenteProducao& a = iniciaAgente();
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{suco, "SUCO DE LARANJA", 2, 5, 10}}), 0);
+    ASSERT_EQ(a.Trabalha(), 1);
+    const QByteArray ticket =
+        cabecalho("BAR", 1) + kNegrito + "2 SUCO DE LARANJA\n" + kNormal + fim();
+    ASSERT_EQ(sFila->capturado(kBar, ticket.size()), ticket);
+
+    abre();
+    QStringList linha;
+    roteiro.responde(Resposta::Sim);
+    quandoAbrir<TFrmProducao>([&](TFrmProducao& j) {
+        ASSERT_EQ(j.GridTickets->rowCount(), 1);
+        for (int c = 0; c < j.GridTickets->columnCount(); ++c) {
+            linha << j.GridTickets->item(0, c)->text();
+        }
+        j.GridTickets->selectRow(0);
+        QTest::mouseClick(j.BtnReimprimir, Qt::LeftButton);
+        j.close();
+    });
+    QTest::keyClick(janela.get(), Qt::Key_F9);
+    EXPECT_EQ(linha, (QStringList{"1", "BAR", "12", "VENDA", "20:05:09", "impresso", "",
+                                  "2 SUCO DE LARANJA"}));
+    EXPECT_EQ(roteiro.mostrados().value(0).texto,
+              QStringLiteral("Reimprimir o pedido 1? Ele sairá com o título REIMPRESSÃO."));
+    ASSERT_EQ(a.Trabalha(), 1);
+    const QByteArray reimpresso = kInicio + kGrandeLiga + "REIMPRESS\xC3O" + kGrandeDesliga + "\n" +
+                                  ticket.mid(kInicio.size());
+    EXPECT_EQ(capturaEstavel(kBar, 2 * ticket.size()), ticket + reimpresso);
 }
 
 } // namespace

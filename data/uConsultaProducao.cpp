@@ -1,0 +1,95 @@
+#include "data/uConsultaProducao.h"
+
+#include "lib/uLibrary.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbErro.h"
+#include "platform/fb/FbTransacao.h"
+
+namespace {
+
+bool semTabelasProducao(const fb::Erro& e) {
+    return e.sqlState() == QLatin1String("42S02");
+}
+
+QString tipo(const QString& letra) {
+    if (letra == QLatin1String("C")) {
+        return QStringLiteral("CANCELADO");
+    }
+    if (letra == QLatin1String("T")) {
+        return QStringLiteral("TRANSFERIDO");
+    }
+    return QStringLiteral("VENDA");
+}
+
+QString estado(const QString& letra, int tentativas) {
+    if (letra == QLatin1String("I")) {
+        return QStringLiteral("impresso");
+    }
+    if (letra == QLatin1String("R")) {
+        return QStringLiteral("imprimindo");
+    }
+    return tentativas > 0 ? QStringLiteral("falhou") : QStringLiteral("pendente");
+}
+
+} // namespace
+
+QList<ResumoTicketProducao> TicketsProducaoRecentes(const QDateTime& pDesde) {
+    QList<ResumoTicketProducao> tickets;
+    try {
+        fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+        fb::Comando c(
+            t,
+            QStringLiteral("select t.id, s.nome, t.numero_mesa, t.tipo, t.criado_em, t.estado, "
+                           "t.motivo, t.tentativas, (select list(iif(i.adicional = 'S', cast('+ ' "
+                           "as varchar(2)), cast('' as varchar(2))) || iif(i.quant = "
+                           "trunc(i.quant), cast(cast(i.quant as bigint) "
+                           "as varchar(20)), replace(cast(cast(i.quant as numeric(18, 3)) as "
+                           "varchar(20)), '.', ',')) || ' ' || i.descricao, ', ') from (select "
+                           "* from "
+                           "producao_ticket_item where id_ticket = t.id order by ordem) i) from "
+                           "producao_ticket t join producao_setor s on s.id = t.id_setor where "
+                           "t.criado_em >= :pDesde order by s.nome, t.id desc"));
+        c.define(QStringLiteral("pDesde"), pDesde);
+        c.executa();
+        while (c.proxima()) {
+            ResumoTicketProducao r;
+            r.id = c.valor(0).toInt();
+            r.setor = c.valor(1).toString();
+            r.mesa = c.valor(2).toString();
+            r.tipo = tipo(c.valor(3).toString());
+            r.criadoEm = c.valor(4).toDateTime();
+            r.tentativas = c.valor(7).toInt();
+            r.estado = estado(c.valor(5).toString(), r.tentativas);
+            r.motivo = c.valor(6).toString();
+            r.itens = c.valor(8).toString();
+            tickets << r;
+        }
+    } catch (const fb::Erro& e) {
+        if (!semTabelasProducao(e)) {
+            throw;
+        }
+    }
+    return tickets;
+}
+
+int TicketsProducaoAtrasados(const QDateTime& pAntesDe) {
+    try {
+        return ConsultaValor(QStringLiteral("select count(*) from producao_ticket where estado "
+                                            "<> 'I' and criado_em < :pAntesDe"),
+                             {{QStringLiteral("pAntesDe"), pAntesDe}})
+            .toInt();
+    } catch (const fb::Erro& e) {
+        if (semTabelasProducao(e)) {
+            return 0;
+        }
+        throw;
+    }
+}
+
+bool ReimprimeTicketProducao(int pID) {
+    return ExecutaComando(
+               QStringLiteral("update producao_ticket set estado = 'P', reimpressao = "
+                              "'S', tentativas = 0, proxima_tentativa = null, motivo = "
+                              "null, agente = null, reservado_em = null where id = :pID"),
+               {{QStringLiteral("pID"), pID}}) > 0;
+}
