@@ -6,6 +6,7 @@
 #include "data/uDmProdutos.h"
 #include "data/uDmSPED.h"
 #include "data/uDmTrevalo.h"
+#include "data/uTicketProducao.h"
 #include "devices/uDmAcBr.h"
 #include "lib/uAjustes.h"
 #include "lib/uLibrary.h"
@@ -29,6 +30,8 @@
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmCadMesas.h"
 #include "tables/uFrmMovMesas.h"
+#include "tables/uFrmProducao.h"
+#include "tools/uDesenhoTicket.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/uDialogos.h"
 
@@ -212,6 +215,57 @@ QPixmap quadroConta() {
     }
     quadro.Memo1->moveCursor(QTextCursor::End); // the total at the bill's end
     return quadro.grab();
+}
+
+// A kitchen ticket of a composite sale, drawn from the bytes the printer receives.
+QPixmap ticketProducao() {
+    TicketProducao t;
+    t.id = 128;
+    t.setor = QStringLiteral("COZINHA");
+    t.numeroMesa = QStringLiteral("12");
+    t.garcom = QStringLiteral("ADMIN");
+    t.criadoEm = QDateTime(QDate(2026, 12, 13), QTime(20, 5, 9));
+    t.linhas = {{2, QStringLiteral("HAMBÚRGUER DA CASA"), false},
+                {1, QStringLiteral("BACON"), true},
+                {1, QStringLiteral("QUEIJO CHEDDAR"), true},
+                {0.35, QStringLiteral("PICANHA NA CHAPA"), false}};
+    return QPixmap::fromImage(DesenhaTicket(BytesTicketProducao(t)));
+}
+
+// "Produção" during a service: the kitchen's and the bar's tickets of the demo tables, one
+// printed, one waiting for the agent, one whose printer was out of paper.
+QPixmap producao() {
+    abreMesasDemonstracao();
+    ExecutaComando(QStringLiteral("insert into producao_setor (id, nome, impressora) values "
+                                  "(1, 'COZINHA', 'COZINHA')"));
+    ExecutaComando(QStringLiteral("insert into producao_setor (id, nome, impressora) values "
+                                  "(2, 'BAR', 'BAR')"));
+    ExecutaComando(QStringLiteral("insert into producao_setor_grupo (id_grupo, id_setor) select "
+                                  "id, iif(id in (1, 2, 3), 2, 1) from grupo"));
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QList<QList<TDmTrevalo::ItemMesa>> vendas{
+        {{33, QStringLiteral("FILÉ À PARMEGIANA"), 1, 58, 58},
+         {13, QStringLiteral("CHOPE PILSEN 300ML"), 2, 9.9, 19.8}},
+        {{32, QStringLiteral("PICANHA NA CHAPA (2 PESSOAS)"), 1, 89, 89},
+         {58, QStringLiteral("ADICIONAL BACON"), 1, 6, 6, true}},
+        {{21, QStringLiteral("CAIPIRINHA DE LIMÃO"), 2, 18, 36}}};
+    const QStringList numeros{QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("8")};
+    for (qsizetype v = 0; v < vendas.size(); ++v) {
+        const int conta = DmTrevalo->LocalizaIDMesa(numeros[v]);
+        if (conta == 0 || !DmTrevalo->RegistraItensMesa(conta, vendas[v])) {
+            falha(QStringLiteral("a venda da mesa %1 não foi registrada").arg(numeros[v]));
+        }
+    }
+    ExecutaComando(QStringLiteral("update producao_ticket set estado = 'I', impressoes = 1, "
+                                  "impresso_em = current_timestamp where id <= 2"));
+    ExecutaComando(QStringLiteral("update producao_ticket set tentativas = 3, motivo = "
+                                  "'Impressora BAR parada: sem papel' where id = 4"));
+    ExecutaComando(QStringLiteral("update producao_ticket set criado_em = :pAgora"),
+                   {{QStringLiteral("pAgora"), agora}});
+    TFrmProducao janela;
+    janela.show();
+    QApplication::processEvents();
+    return janela.grab();
 }
 
 // A full night in a large house: 60 tables open, more than the board's 42 buttons; the second
@@ -454,6 +508,8 @@ const Tela kTelas[]{
     {"produto-cores", produtoCores},
     {"produto-tamanhos", produtoTamanhos},
     {"estoque-lojas", estoqueLojas},
+    {"ticket-producao", ticketProducao},
+    {"producao", producao},
     {"quadro-mesas-paginas", quadroPaginas},
 };
 
