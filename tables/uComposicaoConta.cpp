@@ -6,6 +6,7 @@
 #include "lib/uPontoFixo.h"
 #include "lib/uRelogio.h"
 #include "platform/print/uWindows1252.h"
+#include "tables/uExtrasConta.h"
 #include "tables/uQuadroMesas.h"
 
 namespace {
@@ -68,7 +69,8 @@ bool itemComProduto() {
            DmProdutos->Dados_Produto(itens.inteiro(QStringLiteral("ID_PRODUTO")));
 }
 
-qint64 compoeAgrupada(QString& texto, int idConta, const OpcoesConta& opcoes) {
+// The bill's items total, empty when nothing was composed.
+std::optional<qint64> compoeAgrupada(QString& texto, int idConta, const OpcoesConta& opcoes) {
     dataset::ClientDataSet& grupos = DmTrevalo->CdsMesasItensAgrupa;
     const bool temGrupos = grupos.reescreve(
         {QStringLiteral("select mesas_itens.id_mesa, mesas_itens.id_produto, "
@@ -86,7 +88,7 @@ qint64 compoeAgrupada(QString& texto, int idConta, const OpcoesConta& opcoes) {
          QStringLiteral("order by mesas_itens.id_produto")},
         {{QStringLiteral("pID"), idConta}, {QStringLiteral("pCancelado"), QStringLiteral("S")}});
     if (!temGrupos) {
-        return 0;
+        return std::nullopt;
     }
     DmTrevalo->CdsMesasItens.primeiro();
     texto = cabecalhoConta(kRegraEstrelas, false);
@@ -101,10 +103,10 @@ qint64 compoeAgrupada(QString& texto, int idConta, const OpcoesConta& opcoes) {
     return total;
 }
 
-qint64 compoeItemAItem(QString& texto, const OpcoesConta& opcoes) {
+std::optional<qint64> compoeItemAItem(QString& texto, const OpcoesConta& opcoes) {
     dataset::ClientDataSet& itens = DmTrevalo->CdsMesasItens;
     if (!itens.ativo() || itens.vazio()) {
-        return 0;
+        return std::nullopt;
     }
     texto = cabecalhoConta(kRegraEstrelasQuebrada, false);
     qint64 total = 0;
@@ -160,13 +162,16 @@ std::optional<QString> ComposicaoContaItem(const OpcoesConta& opcoes) {
 }
 
 QString ComposicaoContaMesa(const QString& textoAtual, int idConta, bool agrupa,
-                            const OpcoesConta& opcoes) {
+                            const OpcoesConta& opcoes, const ExtrasConta& extras) {
     QString texto = textoAtual;
-    const qint64 total =
+    const std::optional<qint64> total =
         agrupa ? compoeAgrupada(texto, idConta, opcoes) : compoeItemAItem(texto, opcoes);
     if (opcoes.totalGeral) {
-        texto +=
-            kCRLF + QStringLiteral("VALOR TOTAL DO PEDIDO  -> R$ ") + numero(double(total) / 10000);
+        texto += kCRLF + QStringLiteral("VALOR TOTAL DO PEDIDO  -> R$ ") +
+                 numero(double(total.value_or(0)) / 10000);
+        if (total) {
+            texto += LinhasExtrasConta(*total, extras);
+        }
     }
     return texto;
 }

@@ -2,6 +2,8 @@
 
 // The bill pane's compositions (item ticket, single-item bill, whole-table bill) from the board's
 // items and the products, and the raw bytes a composed bill is printed as.
+#include "tables/uExtrasConta.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -22,9 +24,10 @@ std::optional<QString> ComposicaoTicketItem(const OpcoesConta& opcoes);
 std::optional<QString> ComposicaoContaItem(const OpcoesConta& opcoes);
 
 // "Seleciona Todos": the bill of account idConta, grouped by product and unit price or item by
-// item, composed over textoAtual (kept when nothing is composed) with the total line when asked.
+// item, composed over textoAtual (kept when nothing is composed) with the total line when asked,
+// followed, when a bill was composed, by the extras' lines.
 QString ComposicaoContaMesa(const QString& textoAtual, int idConta, bool agrupa,
-                            const OpcoesConta& opcoes);
+                            const OpcoesConta& opcoes, const ExtrasConta& extras = {});
 
 // Folds the accents of the printer's table ("Ú" becomes "u"); every other character stays.
 QString RemoveAcentos(QString texto);

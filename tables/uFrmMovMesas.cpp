@@ -6,6 +6,7 @@
 #include "platform/ini/uArquivoIni.h"
 #include "platform/print/uImpressaoBruta.h"
 #include "tables/uAvisoProducao.h"
+#include "tables/uAjustesMesas.h"
 #include "tables/uComposicaoConta.h"
 #include "tables/uCorrecaoItem.h"
 #include "tables/uFrmAbreRegistra.h"
@@ -426,9 +427,13 @@ void TFrmMovMesas::AdicionaTodos1Click() {
     if (!mQuadro.ExigeMesaSelecionada()) {
         return;
     }
-    defineTextoConta(
-        ComposicaoContaMesa(textoConta(), sIDMesa, DmTrevalo->PAFECF.gAgrupaVenda,
-                            opcoesDoPainel(CheckUnitario, CheckSubtotal, CheckTotalGeral)));
+    const std::optional<ExtrasConta> extras = ExtrasDaConta();
+    if (!extras) {
+        return;
+    }
+    defineTextoConta(ComposicaoContaMesa(
+        textoConta(), sIDMesa, DmTrevalo->PAFECF.gAgrupaVenda,
+        opcoesDoPainel(CheckUnitario, CheckSubtotal, CheckTotalGeral), *extras));
 }
 
 void TFrmMovMesas::BitBtn2Click() {
