@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+struct RegistroCancelamento;
+
 class TDmTrevalo {
 public:
     // Builds the views on the connection and sets their handlers; reads nothing. The windows'
@@ -167,8 +169,10 @@ public:
     ResultadoTransferencia TransfereItemMesa(int pIDItem, int pIDContaOrigem, int pIDMesaDestino);
     // Marks item pIDItem of the open account pIDConta, locked first, cancelled ("S") and stores in
     // the account the sum of its live items, which it answers. Empty, writing nothing, when the
-    // account is no longer open: a closed account's items and total are those of its sale.
-    std::optional<double> CancelaItemMesa(int pIDItem, int pIDConta);
+    // account is no longer open: a closed account's items and total are those of its sale. With
+    // pRegistro, a live item's cancel leaves its trail row in the same transaction.
+    std::optional<double> CancelaItemMesa(int pIDItem, int pIDConta,
+                                          const RegistroCancelamento* pRegistro = nullptr);
 
     void CdsMesasNewRecord(dataset::ClientDataSet& DataSet);
     void CdsMesasAbertasNewRecord(dataset::ClientDataSet& DataSet);

@@ -2,6 +2,7 @@
 // moving and cancelling one item, each in one transaction serialised on the rows it depends on.
 #include "data/uDmTrevalo.h"
 #include "data/uSaidaProducao.h"
+#include "data/uHistoricoMesas.h"
 #include "lib/uFormatacao.h"
 #include "lib/uRelogio.h"
 #include "platform/fb/FbComando.h"
@@ -256,10 +257,14 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
     });
 }
 
-std::optional<double> TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta) {
+std::optional<double> TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta,
+                                                  const RegistroCancelamento* pRegistro) {
     return comRetentativa(conexao(), [&](fb::Transacao& t) -> std::optional<double> {
         if (!travaContaAberta(t, pIDConta)) {
             return std::nullopt;
+        }
+        if (pRegistro != nullptr) {
+            GravaCancelamento(t, pIDItem, pIDConta, *pRegistro);
         }
         fb::Comando c(t,
                       QStringLiteral("update mesas_itens set cancelado = 'S' "

@@ -14,7 +14,7 @@
 namespace {
 
 const QStringList kArquivosSchema{QStringLiteral("tabelas.sql"), QStringLiteral("geradores.sql"),
-                                  QStringLiteral("procedimentos.sql"),
+                                  QStringLiteral("trilha.sql"), QStringLiteral("procedimentos.sql"),
                                   QStringLiteral("referencias.sql"),
                                   QStringLiteral("producao.sql")};
 

@@ -10,6 +10,8 @@ struct TSessao {
     // The logged-in user's profile and type.
     int IDPerfil = 0;
     int TipoUsuario = 0;
+    // The logged-in user's name (USUARIOS.USUARIO), as the cancellation trail records it.
+    QString Usuario;
 
     // The bill printer named in cupom.ini ([IMPRESSORA] NOME), " " when none.
     QString ImpressoraCupom;
@@ -58,3 +60,4 @@ extern TSessao gSessao;
 extern int& gIDEmpresa;
 extern int& gIDPerfil;
 extern int& gTipoUsuario;
+extern QString& gUsuario;

@@ -1,12 +1,9 @@
 #include "session/uFrmLoginUsuario.h"
 
-#include "data/uDmClientes.h"
 #include "data/uDmTrevalo.h"
-#include "lib/uAjustes.h"
-#include "lib/uCriptografia.h"
 #include "lib/uSessao.h"
-#include "platform/print/uWindows1252.h"
 #include "session/uBannerLogin.h"
+#include "session/uSenhaUsuario.h"
 #include "ui/uDialogos.h"
 
 #include <QAbstractItemView>
@@ -135,25 +132,21 @@ void TFrmLoginUsuario::ComboEmpresaChange(int indice) {
 
 void TFrmLoginUsuario::BtnConfirmarClick() {
     ++sContador;
-    dataset::ClientDataSet& usuarios = DmClientes->CdsUsuarios;
-    // A name with characters the database cannot hold names no user: it is not looked up.
-    const QString nome = EdtUsuario->text().toUpper();
-    if (ForaDeWindows1252(nome).isEmpty() && DmClientes->Dados_Usuarios(nome)) {
-        if (usuarios.texto(QStringLiteral("ATIVO")) == QLatin1String("F")) {
-            Dialogos::MostraAviso(QStringLiteral("Usuário Desativado. verifique!!!"));
-            sOK = false;
-            EdtUsuario->setFocus();
-            return;
-        }
-        const QString digitada = CriptografaTexto(EdtSenha->text(), AjustesSistema().chaveSenha);
-        if (digitada == usuarios.texto(QStringLiteral("SENHA"))) {
-            sOK = true;
-            gIDEmpresa = DmTrevalo->CdsEmpresa.inteiro(QStringLiteral("ID"));
-            gIDPerfil = usuarios.inteiro(QStringLiteral("ID_PERFIL"));
-            gTipoUsuario = usuarios.inteiro(QStringLiteral("TIPO_USUARIO"));
-            accept();
-            return;
-        }
+    const UsuarioVerificado v = VerificaSenhaUsuario(EdtUsuario->text(), EdtSenha->text());
+    if (v.resultado == UsuarioVerificado::Resultado::Desativado) {
+        Dialogos::MostraAviso(QStringLiteral("Usuário Desativado. verifique!!!"));
+        sOK = false;
+        EdtUsuario->setFocus();
+        return;
+    }
+    if (v.resultado == UsuarioVerificado::Resultado::Aceito) {
+        sOK = true;
+        gIDEmpresa = DmTrevalo->CdsEmpresa.inteiro(QStringLiteral("ID"));
+        gIDPerfil = v.idPerfil;
+        gTipoUsuario = v.tipoUsuario;
+        gUsuario = v.usuario;
+        accept();
+        return;
     }
     Dialogos::MostraAviso(QStringLiteral("Usuário ou senha inválidos. Verifique!!!"));
     if (sContador < 3) {

@@ -1,5 +1,6 @@
 #include "tables/uCorrecaoItem.h"
 
+#include "tables/uCancelamentoItem.h"
 #include "ui/uDialogos.h"
 
 namespace {
@@ -76,7 +77,11 @@ bool CancelaItemAtual(TDmTrevalo& pTrevalo) {
     }
     const int idItem = itens.inteiro(QStringLiteral("ID"));
     const int idConta = contas.inteiro(QStringLiteral("ID"));
-    const std::optional<double> total = pTrevalo.CancelaItemMesa(idItem, idConta);
+    const std::optional<RegistroCancelamento> registro = PerguntaRegistroCancelamento(idItem);
+    if (!registro) {
+        return false;
+    }
+    const std::optional<double> total = pTrevalo.CancelaItemMesa(idItem, idConta, &*registro);
     if (!total) {
         Dialogos::MostraAviso(kMesaFechada);
         return false;

@@ -19,7 +19,8 @@ void EscolheMesaDestino(TDmTrevalo& pTrevalo, int linha);
 // item to move (told before any question).
 bool TransfereItemAtual(TDmTrevalo& pTrevalo);
 
-// Cancels the current item of CdsMesasItens after the question, stores the account's new total
-// and shows both in the views, the item's row kept current. Answers whether it cancelled; an
+// Cancels the current item of CdsMesasItens after the question, the reason and, when the
+// settings ask for it, a manager's authorisation, with its trail row; stores the account's new
+// total and shows both in the views, the item's row kept current. Answers whether it cancelled; an
 // account closed meanwhile at the cashier is told and nothing is written.
 bool CancelaItemAtual(TDmTrevalo& pTrevalo);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -50,6 +51,8 @@ QMessageBox::Icon icone(Tipo tipo) {
     case Tipo::Mensagem:
     case Tipo::Entrada:
     case Tipo::Arquivo:
+    case Tipo::Escolha:
+    case Tipo::Senha:
         break;
     }
     return QMessageBox::NoIcon;
@@ -60,6 +63,13 @@ Resposta mostraEntrada(const Dialogo& dialogo) {
     caixa.setWindowTitle(dialogo.titulo);
     caixa.setLabelText(dialogo.texto);
     caixa.setTextValue(dialogo.padrao);
+    if (dialogo.tipo == Tipo::Senha) {
+        caixa.setTextEchoMode(QLineEdit::Password);
+    }
+    if (dialogo.tipo == Tipo::Escolha) {
+        caixa.setComboBoxItems(dialogo.itens);
+        caixa.setComboBoxEditable(false);
+    }
     caixa.setOkButtonText(dialogo.botoes.value(0));
     caixa.setCancelButtonText(dialogo.botoes.value(1));
     if (caixa.exec() != QDialog::Accepted) {
@@ -114,6 +124,8 @@ Resposta Mostra(const Dialogo& dialogo) {
     }
     switch (dialogo.tipo) {
     case Tipo::Entrada:
+    case Tipo::Escolha:
+    case Tipo::Senha:
         return mostraEntrada(dialogo);
     case Tipo::Arquivo:
         return mostraArquivo(dialogo);
@@ -153,6 +165,24 @@ std::optional<QString> InputBox(const QString& titulo, const QString& rotulo,
         return std::nullopt;
     }
     return r.texto.value_or(padrao);
+}
+
+std::optional<QString> Escolhe(const QString& titulo, const QString& rotulo,
+                               const QStringList& itens) {
+    const Resposta r =
+        Mostra({Tipo::Escolha, titulo, rotulo, {kOk, kCancelar}, itens.value(0), itens});
+    if (r.botao != Resposta::Ok || !itens.contains(r.texto.value_or(itens.value(0)))) {
+        return std::nullopt;
+    }
+    return r.texto.value_or(itens.value(0));
+}
+
+std::optional<QString> InputSenha(const QString& titulo, const QString& rotulo) {
+    const Resposta r = Mostra({Tipo::Senha, titulo, rotulo, {kOk, kCancelar}});
+    if (r.botao != Resposta::Ok) {
+        return std::nullopt;
+    }
+    return r.texto.value_or(QString());
 }
 
 std::optional<QString> EscolheArquivo(const QString& titulo, const QString& filtros) {

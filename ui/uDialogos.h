@@ -18,6 +18,8 @@ enum class Tipo {
     Confirmacao, // question icon, titled by the vocabulary; Yes and No
     Entrada,     // input box: a prompt over a text; OK and Cancel
     Arquivo,     // file chooser: the file picked to open; OK and Cancel
+    Escolha,     // a prompt over a list of texts, one to pick; OK and Cancel
+    Senha,       // input box whose text is not shown as typed; OK and Cancel
 };
 
 struct Dialogo {
@@ -26,10 +28,12 @@ struct Dialogo {
     QString texto;        // the message, the input box's prompt, or the file chooser's filters
     QStringList botoes{}; // captions, left to right
     QString padrao{};     // input box: the text it starts with
+    QStringList itens{};  // choice box: the texts offered, in order
 };
 
 // How a box was closed: the button pressed and, for an input box answered OK, its text (the
-// starting text when none is given); for a file chooser answered OK, the file's path.
+// starting text when none is given); for a file chooser answered OK, the file's path; for a
+// choice box answered OK, the text picked.
 struct Resposta {
     enum Botao { Ok, Sim, Nao, Cancelar };
     Resposta(Botao b = Ok) // not explicit: a button alone is an answer (return Resposta::Sim)
@@ -63,6 +67,13 @@ bool Confirma(const QString& texto);
 // A text asked for under a prompt; empty when cancelled.
 std::optional<QString> InputBox(const QString& titulo, const QString& rotulo,
                                 const QString& padrao = {});
+
+// One of the texts picked in a choice box; empty when cancelled or when the answer is none of
+// them.
+std::optional<QString> Escolhe(const QString& titulo, const QString& rotulo,
+                               const QStringList& itens);
+// A password asked for under a prompt, its characters hidden; empty when cancelled.
+std::optional<QString> InputSenha(const QString& titulo, const QString& rotulo);
 
 // The file picked in a file chooser under a title, with its filters in Qt's notation
 // ("Imagem JPeg (*.jpg);;Todos os arquivos (*.*)"); empty when cancelled.

@@ -122,7 +122,8 @@ protected:
     QStringList avisos() const {
         QStringList textos;
         for (const Dialogos::Dialogo& d : roteiro.mostrados()) {
-            if (d.tipo != Tipo::Pergunta && d.tipo != Tipo::Confirmacao) {
+            if (d.tipo != Tipo::Pergunta && d.tipo != Tipo::Confirmacao &&
+                d.tipo != Tipo::Escolha) {
                 textos << d.texto;
             }
         }
@@ -209,6 +210,7 @@ TEST_F(QuedaNoQuadro, AcoesDuranteAQuedaAvisamUmaVezNaoGravamEDepoisFuncionamSem
         {"cancel an item",
          [&] {
              roteiro.responde(Resposta::Sim);
+             roteiro.responde(Resposta(QStringLiteral("Demora")));
              quadro->CancelarItemdaMesa1->trigger();
          }},
         {"transfer an item",
@@ -280,6 +282,7 @@ TEST_F(QuedaNoQuadro, AcoesDuranteAQuedaAvisamUmaVezNaoGravamEDepoisFuncionamSem
 
     const int cancelado = trevalo.CdsMesasItens.inteiro("ID");
     roteiro.responde(Resposta::Sim);
+    roteiro.responde(Resposta(QStringLiteral("Demora")));
     quadro->CancelarItemdaMesa1->trigger();
     EXPECT_EQ(valor("select cancelado from mesas_itens where id = :pID", cancelado).toString(),
               "S");

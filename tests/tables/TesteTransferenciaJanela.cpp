@@ -25,6 +25,7 @@ const QString kNaoAberta =
     QStringLiteral("A mesa selecionada não esta aberta ou esta cancelada!!!");
 const QString kConfirmaTransf = QStringLiteral("Confirma a transferencia do item selecinado?");
 const QString kConfirmaCancel = QStringLiteral("Confirma o cancelamendo do item selecionado?");
+const QString kMotivo = QStringLiteral("Motivo do cancelamento:");
 const QString kSemItem = QStringLiteral("Não há item na mesa para transferir.");
 const QString kReleia =
     QStringLiteral("As mesas foram lidas novamente do banco de dados. Selecione o item outra vez.");
@@ -276,8 +277,9 @@ TEST_F(TransferenciaJanela, MesaFechadaNoCaixaDepoisDaLeituraNaoPerdeNemCancelaI
 
     ASSERT_TRUE(trevalo.CdsMesasItens.localiza("ID", movido));
     roteiro.responde(Resposta::Sim);
+    roteiro.responde(Resposta(QStringLiteral("Demora")));
     QTest::keyClick(janela.get(), Qt::Key_F7);
-    EXPECT_EQ(roteiro.textos(), (QStringList{kConfirmaCancel, kNaoAberta}));
+    EXPECT_EQ(roteiro.textos(), (QStringList{kConfirmaCancel, kMotivo, kNaoAberta}));
 
     roteiro.limpa();
     roteiro.responde(Resposta::Sim);
@@ -309,6 +311,7 @@ TEST_F(TransferenciaJanela, CancelarComF7MarcaOItemTiraDoTotalEMantemALinhaVerme
 
     for (int vez = 1; vez <= 2; ++vez) {
         roteiro.responde(Resposta::Sim);
+        roteiro.responde(Resposta(QStringLiteral("Erro de lançamento")));
         QTest::keyClick(janela.get(), Qt::Key_F7);
         EXPECT_EQ(ConsultaValor("select cancelado from mesas_itens where id = :p", {{"p", movido}})
                       .toString(),

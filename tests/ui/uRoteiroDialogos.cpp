@@ -10,7 +10,8 @@ RoteiroDialogos::RoteiroDialogos() {
     Dialogos::DefineRespondedor([this](const Dialogo& d) -> Resposta {
         mMostrados.append(d);
         const bool pede = d.tipo == Tipo::Pergunta || d.tipo == Tipo::Confirmacao ||
-                          d.tipo == Tipo::Entrada || d.tipo == Tipo::Arquivo;
+                          d.tipo == Tipo::Entrada || d.tipo == Tipo::Arquivo ||
+                          d.tipo == Tipo::Escolha || d.tipo == Tipo::Senha;
         if (!pede) {
             return Resposta::Ok;
         }

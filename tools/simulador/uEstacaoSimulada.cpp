@@ -59,10 +59,15 @@ QString nomeTipo(Dialogos::Tipo tipo) {
         return QStringLiteral("Entrada");
     case Dialogos::Tipo::Arquivo:
         return QStringLiteral("Arquivo");
+    case Dialogos::Tipo::Escolha:
+        return QStringLiteral("Escolha");
+    case Dialogos::Tipo::Senha:
+        return QStringLiteral("Senha");
     }
     return {};
 }
 
+// The waiter agrees to every question; OK alone picks the first text of a choice.
 Dialogos::Resposta resposta(Dialogos::Tipo tipo) {
     switch (tipo) {
     case Dialogos::Tipo::Pergunta:
@@ -70,6 +75,7 @@ Dialogos::Resposta resposta(Dialogos::Tipo tipo) {
         return Dialogos::Resposta::Sim;
     case Dialogos::Tipo::Entrada:
     case Dialogos::Tipo::Arquivo:
+    case Dialogos::Tipo::Senha:
         return Dialogos::Resposta::Cancelar;
     default:
         return Dialogos::Resposta::Ok;
@@ -246,7 +252,8 @@ qint64 EstacaoSimulada::caixasMostradas() const {
     qint64 t = 0;
     for (auto i = mRelatorio.mensagens.cbegin(); i != mRelatorio.mensagens.cend(); ++i) {
         if (i.key() != nomeTipo(Dialogos::Tipo::Pergunta) &&
-            i.key() != nomeTipo(Dialogos::Tipo::Confirmacao)) {
+            i.key() != nomeTipo(Dialogos::Tipo::Confirmacao) &&
+            i.key() != nomeTipo(Dialogos::Tipo::Escolha)) {
             t += RelatorioEstacao::total(i.value());
         }
     }
