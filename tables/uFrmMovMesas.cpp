@@ -11,6 +11,8 @@
 #include "tables/uCorrecaoItem.h"
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
+#include "tables/uFrmHistoricoMesa.h"
+#include "tables/uRelatorioCancelamentos.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/dados/uDbLookupCombo.h"
 #include "ui/dados/uFonteDados.h"
@@ -248,6 +250,14 @@ void TFrmMovMesas::criaMenuItens() {
     AdicionaTodos1 =
         item(QStringLiteral("AdicionaTodos1"), QStringLiteral("Seleciona Todos"), Qt::Key_F3);
     Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), Qt::Key_F4);
+    HistoricoMesa1 =
+        item(QStringLiteral("HistoricoMesa1"), QStringLiteral("Histórico da Mesa"), Qt::Key_F8);
+    RelCancelamentos1 = item(QStringLiteral("RelCancelamentos1"),
+                             QStringLiteral("Relatório de Cancelamentos"), Qt::Key_F9);
+    connect(HistoricoMesa1, &QAction::triggered, this,
+            [this] { Dialogos::Executa([this] { HistoricoMesa1Click(); }); });
+    connect(RelCancelamentos1, &QAction::triggered, this,
+            [this] { Dialogos::Executa([this] { PerguntaRelatorioCancelamentos(this); }); });
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { PopupMenu1->popup(DBGrid2->mapToGlobal(ponto)); });
@@ -434,6 +444,14 @@ void TFrmMovMesas::AdicionaTodos1Click() {
     defineTextoConta(ComposicaoContaMesa(
         textoConta(), sIDMesa, DmTrevalo->PAFECF.gAgrupaVenda,
         opcoesDoPainel(CheckUnitario, CheckSubtotal, CheckTotalGeral), *extras));
+}
+
+void TFrmMovMesas::HistoricoMesa1Click() {
+    if (!mQuadro.ExigeMesaSelecionada()) {
+        return;
+    }
+    TFrmHistoricoMesa historico(sIDMesa, gMesaSelecionada, this);
+    historico.exec();
 }
 
 void TFrmMovMesas::BitBtn2Click() {

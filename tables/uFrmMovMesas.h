@@ -82,6 +82,8 @@ public:
     QAction* ImprAdicionaritem1;  // F2
     QAction* AdicionaTodos1;      // F3
     QAction* Imprime1;            // F4
+    QAction* HistoricoMesa1;      // F8
+    QAction* RelCancelamentos1;   // F9
 
     // --- the action bar
     QAction* ActAbreMesa;
@@ -147,4 +149,6 @@ private:
     void ImprAdicionaritem1Click();
     void AdicionaTodos1Click();
     void BitBtn2Click();
+    // "Histórico da Mesa": the history of the selected table's account.
+    void HistoricoMesa1Click();
 };

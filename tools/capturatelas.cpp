@@ -29,6 +29,7 @@
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmCadMesas.h"
+#include "tables/uFrmHistoricoMesa.h"
 #include "tables/uFrmMovMesas.h"
 #include "tables/uFrmProducao.h"
 #include "tools/uDesenhoTicket.h"
@@ -300,6 +301,92 @@ QPixmap quadroPaginas() {
     return quadro.grab();
 }
 
+// The board with table 3's bill composed with a service charge, a cover charge and three guests,
+// as a mesas.ini with those settings makes it.
+QPixmap quadroContaExtras() {
+    abreMesasDemonstracao();
+    const QString ajustes = CaminhoPrograma(QStringLiteral("mesas.ini"));
+    {
+        ArquivoIni ini(ajustes);
+        ini.escreveTexto(QStringLiteral("CONTA"), QStringLiteral("TAXA_SERVICO"),
+                         QStringLiteral("10"));
+        ini.escreveTexto(QStringLiteral("CONTA"), QStringLiteral("COUVERT"),
+                         QStringLiteral("7,50"));
+        ini.escreveTexto(QStringLiteral("CONTA"), QStringLiteral("PERGUNTA_PESSOAS"),
+                         QStringLiteral("S"));
+    }
+    Dialogos::DefineRespondedor(
+        [](const Dialogos::Dialogo&) { return Dialogos::Resposta(QStringLiteral("3")); });
+    TFrmMovMesas quadro;
+    quadro.show();
+    QApplication::processEvents();
+    quadro.SelecionaMesa(QStringLiteral("3"));
+    quadro.AdicionaTodos1->trigger();
+    respondeDialogos();
+    QFile::remove(ajustes);
+    QApplication::processEvents();
+    if (!quadro.Memo1->toPlainText().contains(QStringLiteral("VALOR POR PESSOA"))) {
+        falha(QStringLiteral("a conta da mesa 3 não trouxe a divisão por pessoa"));
+    }
+    quadro.Memo1->moveCursor(QTextCursor::End);
+    return quadro.grab();
+}
+
+// The history of table 3 after one item moved in from table 5 and two cancelled with a reason.
+QPixmap historicoMesa() {
+    abreMesasDemonstracao();
+    const auto conta = [](const QString& numero) {
+        return ConsultaValor(QStringLiteral("select id from mesas_abertas where status = 0 and "
+                                            "numero_mesa = :pNumero"),
+                             {{QStringLiteral("pNumero"), numero}})
+            .toInt();
+    };
+    const int tres = conta(QStringLiteral("3"));
+    ExecutaComando(
+        QStringLiteral("update mesas_itens set id_mesa = :pTres, id_mesa_origem = "
+                       ":pCinco, numero_mesa_orig = '5' where id = (select max(id) "
+                       "from mesas_itens where id_mesa = :pCinco)"),
+        {{QStringLiteral("pTres"), tres}, {QStringLiteral("pCinco"), conta(QStringLiteral("5"))}});
+    const struct {
+        const char* motivo;
+        const char* texto;
+        const char* autorizou;
+        int minutos;
+    } cancelamentos[]{{"Erro de lançamento", nullptr, nullptr, 12},
+                      {"Outro", "CLIENTE TROCOU O PEDIDO", "GERENTE", 31}};
+    for (const auto& c : cancelamentos) {
+        ExecutaComando(
+            QStringLiteral(
+                "insert into mesas_cancelamentos (id, id_item, id_conta, numero_mesa, "
+                "id_produto, descricao, quant, preco_total, usuario, autorizado_por, estacao, "
+                "data_hora, motivo, motivo_texto) select gen_id(mesas_cancelamentos_id, 1), i.id, "
+                "i.id_mesa, '3', i.id_produto, i.descricao, i.quant, i.preco_total, 'ADMIN', "
+                "cast(:pAutorizou as varchar(20)), 'CAIXA 1', dateadd(minute, cast(:pMinutos as "
+                "integer), "
+                "current_date + cast(a.hora as time)), cast(:pMotivo as varchar(30)), "
+                "cast(:pTexto as varchar(100)) from mesas_itens i join "
+                "mesas_abertas a on a.id = i.id_mesa where i.id_mesa = :pTres and i.id = (select "
+                "min(id) from mesas_itens where id_mesa = :pTres and cancelado = 'N') "
+                "and i.id_mesa_origem is null"),
+            {{QStringLiteral("pAutorizou"),
+              c.autorizou ? QVariant(QString::fromUtf8(c.autorizou)) : QVariant()},
+             {QStringLiteral("pMinutos"), c.minutos},
+             {QStringLiteral("pMotivo"), QString::fromUtf8(c.motivo)},
+             {QStringLiteral("pTexto"),
+              c.texto ? QVariant(QString::fromUtf8(c.texto)) : QVariant()},
+             {QStringLiteral("pTres"), tres}});
+        ExecutaComando(QStringLiteral("update mesas_itens set cancelado = 'S' where id = (select "
+                                      "max(id_item) from mesas_cancelamentos)"));
+    }
+    if (ConsultaValor(QStringLiteral("select count(*) from mesas_cancelamentos")).toInt() != 2) {
+        falha(QStringLiteral("o histórico da mesa 3 ficou sem cancelamentos"));
+    }
+    TFrmHistoricoMesa historico(tres, QStringLiteral("3"));
+    historico.show();
+    QApplication::processEvents();
+    return historico.grab();
+}
+
 // The code of the registered table carrying a number.
 int idMesa(const QString& numero) {
     return ConsultaValor(QStringLiteral("select id from mesas where numero_mesa = :pNumero"),
@@ -496,6 +583,8 @@ const Tela kTelas[]{
     {"cadastro-mesas", cadastroMesas},
     {"quadro-mesas", quadroMesas},
     {"quadro-mesas-conta", quadroConta},
+    {"quadro-mesas-conta-extras", quadroContaExtras},
+    {"historico-mesa", historicoMesa},
     {"registro-item", registroItem},
     {"registro-multiplos", registroMultiplos},
     {"consulta-produtos", consultaProdutos},

@@ -124,7 +124,8 @@ TEST_F(FrmMovMesas, DisposicaoDoQuadro) {
         menu << a->text() + " " + a->shortcut().toString();
     }
     EXPECT_EQ(menu, (QStringList{"Cancelar Item da Mesa F7", "Seleciona Item F1",
-                                 "Adiciona Item F2", "Seleciona Todos F3", "Imprime F4"}));
+                                 "Adiciona Item F2", "Seleciona Todos F3", "Imprime F4",
+                                 "Histórico da Mesa F8", "Relatório de Cancelamentos F9"}));
 }
 
 TEST_F(FrmMovMesas, AoSerCriadoLeAImpressoraDoCupomIni) {
