@@ -191,3 +191,17 @@ bool ItemEnviadoProducao(int pIDItem) {
         throw;
     }
 }
+
+bool ProducaoEmUso() {
+    fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+    try {
+        fb::Comando c(t, QStringLiteral("select first 1 1 from producao_setor"));
+        c.executa();
+        return c.proxima();
+    } catch (const fb::Erro& e) {
+        if (semTabelasProducao(e)) {
+            return false;
+        }
+        throw;
+    }
+}

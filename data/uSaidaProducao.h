@@ -30,3 +30,7 @@ void GravaProducaoTransferencia(fb::Transacao& t, int pIDItem, const QVariant& p
 // Whether item pIDItem was sent to a production sector (its sale is on a ticket), in a short
 // read-committed transaction of its own.
 bool ItemEnviadoProducao(int pIDItem);
+
+// Whether this database sends items to production at all: it has the production tables and at
+// least one sector.
+bool ProducaoEmUso();

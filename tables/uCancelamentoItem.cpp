@@ -1,5 +1,6 @@
 #include "tables/uCancelamentoItem.h"
 
+#include "data/uSaidaProducao.h"
 #include "lib/uSessao.h"
 #include "session/uSenhaUsuario.h"
 #include "tables/uAjustesMesas.h"
@@ -52,8 +53,10 @@ const QStringList& MotivosCancelamento() {
     return motivos;
 }
 
-bool CancelamentoExigeGerente(int /*idItem*/) {
-    return true;
+bool CancelamentoExigeGerente(int idItem) {
+    // Where the kitchen and the bar get tickets, only what they may already have prepared needs
+    // a manager; elsewhere every item does.
+    return !ProducaoEmUso() || ItemEnviadoProducao(idItem);
 }
 
 std::optional<RegistroCancelamento> PerguntaRegistroCancelamento(int idItem) {

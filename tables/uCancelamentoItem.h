@@ -16,8 +16,8 @@ inline const QString kDireitoAutorizaCancelamento = QStringLiteral("AUTORIZA_CAN
 // How many times the manager's name and password may be given for one cancel.
 constexpr int kTentativasGerente = 3;
 
-// Whether cancelling item idItem needs a manager once the setting is on. Every item does for
-// now; items not yet sent to production will be let through here.
+// Whether cancelling item idItem needs a manager once the setting is on: where production
+// sectors are set up, an item already sent to one; elsewhere every item.
 bool CancelamentoExigeGerente(int idItem);
 
 // Asks the reason and, when needed, the manager's name and password; answers the trail of the

@@ -253,7 +253,7 @@ void TFrmMovMesas::criaMenuItens() {
     HistoricoMesa1 =
         item(QStringLiteral("HistoricoMesa1"), QStringLiteral("Histórico da Mesa"), Qt::Key_F8);
     RelCancelamentos1 = item(QStringLiteral("RelCancelamentos1"),
-                             QStringLiteral("Relatório de Cancelamentos"), Qt::Key_F9);
+                             QStringLiteral("Relatório de Cancelamentos"), Qt::Key_F11);
     connect(HistoricoMesa1, &QAction::triggered, this,
             [this] { Dialogos::Executa([this] { HistoricoMesa1Click(); }); });
     connect(RelCancelamentos1, &QAction::triggered, this,

@@ -125,7 +125,7 @@ TEST_F(FrmMovMesas, DisposicaoDoQuadro) {
     }
     EXPECT_EQ(menu, (QStringList{"Cancelar Item da Mesa F7", "Seleciona Item F1",
                                  "Adiciona Item F2", "Seleciona Todos F3", "Imprime F4",
-                                 "Histórico da Mesa F8", "Relatório de Cancelamentos F9"}));
+                                 "Histórico da Mesa F8", "Relatório de Cancelamentos F11"}));
 }
 
 TEST_F(FrmMovMesas, AoSerCriadoLeAImpressoraDoCupomIni) {

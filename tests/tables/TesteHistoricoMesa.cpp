@@ -204,13 +204,13 @@ TEST_F(HistoricoMesa, RelatorioDeCancelamentosPorPeriodo) {
                   .count(QRegularExpression(QStringLiteral("/Type /Page\\b"))),
               paginas);
 
-    // From the board: F9, the two days, and the report written where the preview would be.
+    // From the board: F11, the two days, and the report written where the preview would be.
     abre();
     const QByteArray antes = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(pasta.path()));
     roteiro.responde(Resposta(QStringLiteral("02/03/2024")));
     roteiro.responde(Resposta(QStringLiteral("03/03/2024")));
-    QTest::keyClick(janela.get(), Qt::Key_F9);
+    QTest::keyClick(janela.get(), Qt::Key_F11);
     qputenv("TMPDIR", antes);
     EXPECT_EQ(roteiro.textos(),
               (QStringList{"Data inicial (dd/mm/aaaa):", "Data final (dd/mm/aaaa):"}));
@@ -238,7 +238,7 @@ TEST_F(HistoricoMesa, RelatorioDeCancelamentosPorPeriodo) {
             roteiro.responde(r);
         }
         qputenv("TMPDIR", QFile::encodeName(pasta.path()));
-        QTest::keyClick(janela.get(), Qt::Key_F9);
+        QTest::keyClick(janela.get(), Qt::Key_F11);
         qputenv("TMPDIR", antes);
         EXPECT_EQ(roteiro.textos().constLast(), e.aviso);
         EXPECT_FALSE(QFile::exists(pasta.filePath("RelCancelamentos.pdf")));
