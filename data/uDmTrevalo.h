@@ -141,6 +141,18 @@ public:
     // tried again a few times, then thrown as an fb::Erro whose text is kMensagemMesaEmUso; other
     // database errors are thrown as they come.
     static const QString kMensagemMesaEmUso;
+    // What the registration tells when the table it opens was opened meanwhile, and when the
+    // account it adds to is no longer open.
+    static const QString kMensagemMesaJaAberta;
+    static const QString kMensagemMesaNaoAberta;
+    // What a table can order in one launch: units of a product sold by the unit, grams of one sold
+    // by weight. Beyond them a typing slip would make a bill that cannot be composed.
+    static constexpr double kQuantidadeMaxima = 9999;
+    static constexpr double kGramasMaximo = 99999;
+    // A step of the caller's run in the routine's transaction, after the items and before the
+    // commit, with the account's ID: what it writes is kept or lost with them, and what it throws
+    // rolls everything back and comes out of the routine.
+    using PassoNaTransacao = std::function<void(fb::Transacao&, int pIDConta)>;
     // One item line to write on an account.
     struct ItemMesa {
         int idProduto = 0;
@@ -154,10 +166,12 @@ public:
     // checks that it has no open account, inserts the account (VALOR the sum of the items, the
     // table's NUMERO_MESA, today's DATA and HORA, STATUS 0) and its items. Answers the new
     // account's ID, or 0 when the table is already open (the check or the unique index refused).
-    int AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens);
+    int AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens,
+                         const PassoNaTransacao& pPasso = {});
     // Adds items to the open account pIDConta, locked first, and stores in its VALOR the sum of
     // its live items. Answers false, writing nothing, when the account is no longer open.
-    bool RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens);
+    bool RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens,
+                           const PassoNaTransacao& pPasso = {});
     enum class ResultadoTransferencia { Transferido, DestinoFechado, OrigemFechada, SemItem };
     // Moves item pIDItem of the open account pIDContaOrigem to the open account of the registered
     // table pIDMesaDestino, both locked first, the lower ID first: the item keeps the source

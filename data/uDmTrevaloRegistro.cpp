@@ -1,8 +1,8 @@
 // The table-service writes of TDmTrevalo: opening a table with its first items, adding items,
 // moving and cancelling one item, each in one transaction serialised on the rows it depends on.
 #include "data/uDmTrevalo.h"
-#include "data/uSaidaProducao.h"
 #include "data/uHistoricoMesas.h"
+#include "data/uSaidaProducao.h"
 #include "lib/uFormatacao.h"
 #include "lib/uRelogio.h"
 #include "platform/fb/FbComando.h"
@@ -124,8 +124,13 @@ double gravaTotalConta(fb::Transacao& t, int idConta) {
 const QString TDmTrevalo::kMensagemMesaEmUso =
     QStringLiteral("Esta mesa está sendo usada em outro terminal. "
                    "Aguarde um instante e tente novamente.");
+const QString TDmTrevalo::kMensagemMesaJaAberta =
+    QStringLiteral("A mesa selecionada já esta aberta!!!");
+const QString TDmTrevalo::kMensagemMesaNaoAberta =
+    QStringLiteral("A mesa selecionada não esta aberta ou esta cancelada!!!");
 
-int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
+int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens,
+                                 const PassoNaTransacao& pPasso) {
     try {
         return comRetentativa(conexao(), [&](fb::Transacao& t) {
             // The table's row is the lock every opening of this table waits on.
@@ -159,6 +164,9 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
             c.define(QStringLiteral("pValor"), total);
             c.executa();
             GravaProducaoVenda(t, idConta, numero, pItens, insereItens(t, idConta, pItens));
+            if (pPasso) {
+                pPasso(t, idConta);
+            }
             t.commit();
             return idConta;
         });
@@ -171,7 +179,8 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens) {
     }
 }
 
-bool TDmTrevalo::RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens) {
+bool TDmTrevalo::RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens,
+                                   const PassoNaTransacao& pPasso) {
     return comRetentativa(conexao(), [&](fb::Transacao& t) {
         const std::optional<ContaTravada> conta = travaConta(t, pIDConta);
         if (!conta || !conta->aberta()) {
@@ -179,6 +188,9 @@ bool TDmTrevalo::RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens) 
         }
         GravaProducaoVenda(t, pIDConta, conta->numero, pItens, insereItens(t, pIDConta, pItens));
         gravaTotalConta(t, pIDConta);
+        if (pPasso) {
+            pPasso(t, pIDConta);
+        }
         t.commit();
         return true;
     });

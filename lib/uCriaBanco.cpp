@@ -15,8 +15,8 @@ namespace {
 
 const QStringList kArquivosSchema{QStringLiteral("tabelas.sql"), QStringLiteral("geradores.sql"),
                                   QStringLiteral("trilha.sql"), QStringLiteral("procedimentos.sql"),
-                                  QStringLiteral("referencias.sql"),
-                                  QStringLiteral("producao.sql")};
+                                  QStringLiteral("referencias.sql"), QStringLiteral("producao.sql"),
+                                  QStringLiteral("pedidos_web.sql")};
 
 QString leArquivo(const QString& caminho) {
     QFile f(caminho);
@@ -63,6 +63,14 @@ void executaScript(fb::Conexao& conexao, const QString& caminho) {
     }
 }
 
+} // namespace
+
+void ExecutaScriptSchema(fb::Conexao& conexao, const QString& arquivo, const QString& pastaSchema) {
+    executaScript(conexao, QDir(pastaSchema).filePath(arquivo));
+}
+
+namespace {
+
 void executaSchema(const fb::ParametrosConexao& parametros, bool demo, const QString& pasta) {
     fb::Conexao conexao(parametros);
     conexao.abre();
@@ -71,7 +79,7 @@ void executaSchema(const fb::ParametrosConexao& parametros, bool demo, const QSt
         arquivos << QStringLiteral("demo.sql");
     }
     for (const QString& arquivo : arquivos) {
-        executaScript(conexao, QDir(pasta).filePath(arquivo));
+        ExecutaScriptSchema(conexao, arquivo, pasta);
     }
     conexao.fecha();
 }

@@ -14,3 +14,8 @@ QString PastaSchema();
 // host:/path on a server. A failure throws fb::Erro and leaves no half-made local file behind.
 void CriaBanco(const fb::ParametrosConexao& parametros, bool demo,
                const QString& pastaSchema = PastaSchema());
+
+// Runs one file of the schema's folder on an open database: its structure statement by statement,
+// its data in one transaction.
+void ExecutaScriptSchema(fb::Conexao& conexao, const QString& arquivo,
+                         const QString& pastaSchema = PastaSchema());

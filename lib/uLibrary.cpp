@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-fb::Conexao* gConexao = nullptr;
+thread_local fb::Conexao* gConexao = nullptr;
 
 fb::Conexao& ConexaoSessao() {
     if (gConexao == nullptr) {

@@ -18,8 +18,9 @@ namespace fb {
 class Conexao;
 }
 
-// The program's one open connection.
-extern fb::Conexao* gConexao;
+// The session connection of the running thread: the program's one open connection on its
+// user-interface thread; each thread of a service that serves several clients at once sets its own.
+extern thread_local fb::Conexao* gConexao;
 
 // gConexao; thrown as an fb::Erro when the program has no open connection.
 fb::Conexao& ConexaoSessao();

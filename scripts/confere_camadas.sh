@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fails on an include that points up a layer. Layers, bottom up; a file may include headers of its
 # own layer and of the layers below it. The table windows use the product lookups, so products lie
-# below tables.
+# below tables; the phones' order pad (web) uses the lookups' rules and lies below the board, which
+# shows its address.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-camadas=(platform lib data ui devices session products tables app)
+camadas=(platform lib data ui devices session products web tables app)
 
 declare -A nivel
 for i in "${!camadas[@]}"; do

@@ -10,8 +10,11 @@ pacotes=(
     libcups2-dev cups cups-daemon cups-client
     googletest libgtest-dev libbenchmark-dev
     xvfb x11-utils xdotool
+    libcpp-httplib-dev libqrencode-dev wrk chromium nodejs
     "$@"
 )
+# The browser tests' driver comes from npm; a Node.js that brings its own npm needs no package.
+command -v npm >/dev/null || pacotes+=(npm)
 
 faltando=()
 for p in "${pacotes[@]}"; do

@@ -1,9 +1,10 @@
 #include "session/uFrmLoginUsuario.h"
 
+#include "data/uDmClientes.h"
 #include "data/uDmTrevalo.h"
+#include "data/uVerificaLogin.h"
 #include "lib/uSessao.h"
 #include "session/uBannerLogin.h"
-#include "session/uSenhaUsuario.h"
 #include "ui/uDialogos.h"
 
 #include <QAbstractItemView>
@@ -132,19 +133,19 @@ void TFrmLoginUsuario::ComboEmpresaChange(int indice) {
 
 void TFrmLoginUsuario::BtnConfirmarClick() {
     ++sContador;
-    const UsuarioVerificado v = VerificaSenhaUsuario(EdtUsuario->text(), EdtSenha->text());
-    if (v.resultado == UsuarioVerificado::Resultado::Desativado) {
+    const LoginVerificado login = VerificaLogin(*DmClientes, EdtUsuario->text(), EdtSenha->text());
+    if (login.resultado == LoginVerificado::Resultado::Desativado) {
         Dialogos::MostraAviso(QStringLiteral("Usuário Desativado. verifique!!!"));
         sOK = false;
         EdtUsuario->setFocus();
         return;
     }
-    if (v.resultado == UsuarioVerificado::Resultado::Aceito) {
+    if (login.resultado == LoginVerificado::Resultado::Aceito) {
         sOK = true;
         gIDEmpresa = DmTrevalo->CdsEmpresa.inteiro(QStringLiteral("ID"));
-        gIDPerfil = v.idPerfil;
-        gTipoUsuario = v.tipoUsuario;
-        gUsuario = v.usuario;
+        gIDPerfil = login.idPerfil;
+        gTipoUsuario = login.tipoUsuario;
+        gUsuario = login.usuario;
         accept();
         return;
     }

@@ -1,8 +1,9 @@
 #include "tables/uCancelamentoItem.h"
 
+#include "data/uDmClientes.h"
 #include "data/uSaidaProducao.h"
+#include "data/uVerificaLogin.h"
 #include "lib/uSessao.h"
-#include "session/uSenhaUsuario.h"
 #include "tables/uAjustesMesas.h"
 #include "ui/uDialogos.h"
 
@@ -26,9 +27,10 @@ std::optional<QString> autorizacaoGerente() {
             return std::nullopt;
         }
         // A user without a password cannot authorise with an empty one.
-        const UsuarioVerificado v =
-            senha->isEmpty() ? UsuarioVerificado{} : VerificaSenhaUsuario(nome->trimmed(), *senha);
-        if (v.resultado != UsuarioVerificado::Resultado::Aceito) {
+        const LoginVerificado v = senha->isEmpty()
+                                      ? LoginVerificado{}
+                                      : VerificaLogin(*DmClientes, nome->trimmed(), *senha);
+        if (v.resultado != LoginVerificado::Resultado::Aceito) {
             Dialogos::MostraAviso(QStringLiteral("Usuário ou senha inválidos. Verifique!!!"));
         } else if (!PerfilTemDireito(v.idPerfil, kDireitoAutorizaCancelamento)) {
             Dialogos::MostraAviso(

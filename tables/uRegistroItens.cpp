@@ -8,7 +8,6 @@
 namespace {
 
 const QString kMascaraDinheiro = QStringLiteral("R$ ###,###,##0.00");
-const QString kJaAberta = QStringLiteral("A mesa selecionada já esta aberta!!!");
 
 QString maximo(double valor) {
     return FormatFloatBR(QStringLiteral("#,##0"), valor);
@@ -26,24 +25,24 @@ QuantidadeLida QuantidadeDigitada(const QString& texto, bool aGranel) {
                                              "número, como 2 ou 1,5.")
                                   .arg(texto)};
     }
-    if (aGranel && *valor > kGramasMaximo) {
+    if (aGranel && *valor > TDmTrevalo::kGramasMaximo) {
         return {std::nullopt, QStringLiteral("O peso máximo de um lançamento é %1 gramas.")
-                                  .arg(maximo(kGramasMaximo))};
+                                  .arg(maximo(TDmTrevalo::kGramasMaximo))};
     }
-    if (!aGranel && *valor > kQuantidadeMaxima) {
+    if (!aGranel && *valor > TDmTrevalo::kQuantidadeMaxima) {
         return {std::nullopt, QStringLiteral("A quantidade máxima de um lançamento é %1.")
-                                  .arg(maximo(kQuantidadeMaxima))};
+                                  .arg(maximo(TDmTrevalo::kQuantidadeMaxima))};
     }
     return {aGranel ? *valor / 1000 : *valor, {}};
 }
 
 QuantidadeLida PesoDigitado(const QString& gramas) {
     const std::optional<double> valor = LeNumeroBR(gramas);
-    if (valor && *valor > kGramasMaximo) {
+    if (valor && *valor > TDmTrevalo::kGramasMaximo) {
         return {std::nullopt,
                 QStringLiteral("O peso máximo de um lançamento é %1 gramas - Deseja digitar "
                                "outro Peso?")
-                    .arg(maximo(kGramasMaximo))};
+                    .arg(maximo(TDmTrevalo::kGramasMaximo))};
     }
     if (!valor || *valor < 0 || std::trunc(*valor) != *valor) {
         return {std::nullopt, QStringLiteral("Valor inválido - Deseja digitar outro Peso?")};
@@ -61,7 +60,7 @@ QString LinhaProdutoSelecionado(const TDmTrevalo::ItemMesa& item) {
 bool MesaEscolhidaLivre(TDmTrevalo& pTrevalo, int sIDMesa, int idMesaEscolhida) {
     int idAberta = 0;
     if (sIDMesa == 0 && VerificaMesaAberta(pTrevalo.conexao(), idMesaEscolhida, idAberta)) {
-        Dialogos::MostraAviso(kJaAberta);
+        Dialogos::MostraAviso(TDmTrevalo::kMensagemMesaJaAberta);
         return false;
     }
     return true;
@@ -71,15 +70,14 @@ bool GravaItensMesa(TDmTrevalo& pTrevalo, int sIDMesa, int idMesaEscolhida,
                     const QList<TDmTrevalo::ItemMesa>& itens) {
     if (sIDMesa == 0) {
         if (pTrevalo.AbreMesaComItens(idMesaEscolhida, itens) == 0) {
-            Dialogos::MostraAviso(kJaAberta);
+            Dialogos::MostraAviso(TDmTrevalo::kMensagemMesaJaAberta);
             return false;
         }
         return true;
     }
     if (!pTrevalo.RegistraItensMesa(pTrevalo.CdsMesasAbertas.inteiro(QStringLiteral("ID")),
                                     itens)) {
-        Dialogos::MostraAviso(
-            QStringLiteral("A mesa selecionada não esta aberta ou esta cancelada!!!"));
+        Dialogos::MostraAviso(TDmTrevalo::kMensagemMesaNaoAberta);
     }
     return true;
 }

@@ -9,11 +9,6 @@
 #include <QString>
 #include <optional>
 
-// What a table can order in one launch: units of a product sold by the unit, grams of one sold
-// by weight. Beyond them a typing slip would make a bill that cannot be composed.
-inline constexpr double kQuantidadeMaxima = 9999;
-inline constexpr double kGramasMaximo = 99999;
-
 // A quantity read from what was typed, or why it is refused.
 struct QuantidadeLida {
     std::optional<double> quant; // kilograms for a product sold by weight

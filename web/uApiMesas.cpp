@@ -1,0 +1,249 @@
+#include "web/uApiMesas.h"
+
+#include "data/uVerificaLogin.h"
+#include "lib/uLibrary.h"
+#include "platform/fb/FbErro.h"
+#include "web/uConsultasWeb.h"
+#include "web/uPedidoMesa.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <climits>
+#include <exception>
+
+namespace {
+
+const QByteArray kCookie = QByteArrayLiteral("cm_sessao");
+constexpr qsizetype kTamanhoToken = 128;
+
+// The pages, from the program's resources.
+struct Pagina {
+    const char* caminho;
+    const char* recurso;
+    const char* tipo;
+};
+constexpr Pagina kPaginas[] = {
+    {"/", ":/web/index.html", "text/html; charset=utf-8"},
+    {"/app.js", ":/web/app.js", "text/javascript; charset=utf-8"},
+    {"/estilo.css", ":/web/estilo.css", "text/css; charset=utf-8"},
+    {"/icone.svg", ":/web/icone.svg", "image/svg+xml"},
+};
+
+RespostaHttp json(const RespostaApi& r) {
+    return {r.status,
+            QByteArrayLiteral("application/json; charset=utf-8"),
+            QJsonDocument(r.corpo).toJson(QJsonDocument::Compact),
+            {{QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-store")}}};
+}
+
+RespostaHttp erro(int status, const QString& codigo, const QString& mensagem) {
+    return json(ErroApi(status, codigo, mensagem));
+}
+
+QByteArray tokenDoCookie(const QByteArray& cookie) {
+    for (const QByteArray& parte : cookie.split(';')) {
+        const QByteArray p = parte.trimmed();
+        if (p.startsWith(kCookie + '=')) {
+            const QByteArray token = p.mid(kCookie.size() + 1);
+            return token.size() <= kTamanhoToken ? token : QByteArray();
+        }
+    }
+    return {};
+}
+
+QByteArray cookieSessao(const QByteArray& token, qint64 duracao, bool https) {
+    QByteArray c = kCookie + '=' + token + "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" +
+                   QByteArray::number(duracao / 1000);
+    if (https) {
+        c += "; Secure";
+    }
+    return c;
+}
+
+// A write from a page of another site: the browser names the page's origin, and it must be this
+// service's own.
+bool origemAlheia(const PedidoHttp& p, bool https) {
+    if (p.origem.isEmpty()) {
+        return false;
+    }
+    return p.origem !=
+           (https ? QByteArrayLiteral("https://") : QByteArrayLiteral("http://")) + p.host;
+}
+
+std::optional<int> idDoCaminho(const QString& texto) {
+    static const QRegularExpression numero(QStringLiteral("^[1-9][0-9]{0,9}$"));
+    if (!numero.match(texto).hasMatch()) {
+        return std::nullopt;
+    }
+    const qint64 id = texto.toLongLong();
+    return id <= INT_MAX ? std::optional<int>(static_cast<int>(id)) : std::nullopt;
+}
+
+RespostaHttp pagina(const Pagina& p) {
+    QFile f(QString::fromLatin1(p.recurso));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return erro(404, QStringLiteral("nao_encontrado"),
+                    QStringLiteral("Página não encontrada."));
+    }
+    return {200,
+            p.tipo,
+            f.readAll(),
+            {{QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache")}}};
+}
+
+} // namespace
+
+ApiMesas::ApiMesas(bool https, RelogioWeb relogio)
+    : mHttps(https)
+    , mSessoes(SessoesWeb::kDuracaoPadrao, relogio)
+    , mPorUsuario(kFalhasPorUsuario, kJanelaFalhas, relogio)
+    , mPorEndereco(kFalhasPorEndereco, kJanelaFalhas, relogio) {}
+
+RespostaHttp ApiMesas::atende(const PedidoHttp& pedido, ModulosWeb modulos) {
+    RespostaHttp r;
+    try {
+        r = rota(pedido, modulos);
+    } catch (const fb::Erro& e) {
+        r = erro(503, QStringLiteral("banco"), TextoErroBanco(e));
+    } catch (const std::exception&) {
+        r = erro(500, QStringLiteral("interno"),
+                 QStringLiteral("Erro interno do serviço. Tente novamente."));
+    }
+    r.cabecalhos.append(
+        {QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff")});
+    r.cabecalhos.append({QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer")});
+    r.cabecalhos.append({QByteArrayLiteral("Content-Security-Policy"),
+                         QByteArrayLiteral("default-src 'self'; img-src 'self' data:; "
+                                           "frame-ancestors 'none'; form-action 'self'")});
+    return r;
+}
+
+RespostaHttp ApiMesas::rota(const PedidoHttp& p, ModulosWeb modulos) {
+    const bool get = p.metodo == "GET";
+    const bool post = p.metodo == "POST";
+    if (!p.caminho.startsWith(QLatin1String("/api/"))) {
+        for (const Pagina& pg : kPaginas) {
+            if (p.caminho == QLatin1String(pg.caminho)) {
+                return get ? pagina(pg)
+                           : erro(405, QStringLiteral("metodo"),
+                                  QStringLiteral("Método não aceito."));
+            }
+        }
+        return erro(404, QStringLiteral("nao_encontrado"),
+                    QStringLiteral("Página não encontrada."));
+    }
+    if (!get && !post) {
+        return erro(405, QStringLiteral("metodo"), QStringLiteral("Método não aceito."));
+    }
+    if (post) {
+        if (p.corpo.size() > kCorpoMaximo) {
+            return erro(413, QStringLiteral("corpo_grande"),
+                        QStringLiteral("Pedido grande demais."));
+        }
+        if (!p.tipoConteudo.startsWith("application/json")) {
+            return erro(415, QStringLiteral("tipo_conteudo"),
+                        QStringLiteral("O pedido deve ser enviado como JSON."));
+        }
+        if (origemAlheia(p, mHttps)) {
+            return erro(403, QStringLiteral("origem"),
+                        QStringLiteral("Pedido vindo de outra página recusado."));
+        }
+    }
+    if (p.caminho == QLatin1String("/api/login")) {
+        return post ? login(p, modulos)
+                    : erro(405, QStringLiteral("metodo"), QStringLiteral("Método não aceito."));
+    }
+
+    const QByteArray token = tokenDoCookie(p.cookie);
+    const std::optional<SessaoWeb> sessao = mSessoes.valida(token);
+    if (!sessao) {
+        return erro(401, QStringLiteral("sessao"),
+                    QStringLiteral("Sessão encerrada ou expirada. Entre novamente."));
+    }
+    if (post && !SessoesWeb::Iguais(p.csrf, sessao->csrf)) {
+        return erro(403, QStringLiteral("csrf"),
+                    QStringLiteral("Pedido sem a marca da sessão. Recarregue a página."));
+    }
+
+    if (p.caminho == QLatin1String("/api/sessao") && get) {
+        return json(
+            {200, QJsonObject{{QStringLiteral("usuario"), sessao->usuario},
+                              {QStringLiteral("csrf"), QString::fromLatin1(sessao->csrf)}}});
+    }
+    if (p.caminho == QLatin1String("/api/logout") && post) {
+        mSessoes.encerra(token);
+        RespostaHttp r = json({200, QJsonObject{{QStringLiteral("saiu"), true}}});
+        r.cabecalhos.append({QByteArrayLiteral("Set-Cookie"), cookieSessao({}, 0, mHttps)});
+        return r;
+    }
+    if (p.caminho == QLatin1String("/api/mesas") && get) {
+        return json(ListaMesasWeb());
+    }
+    if (p.caminho.startsWith(QLatin1String("/api/mesas/")) && get) {
+        const std::optional<int> id = idDoCaminho(p.caminho.mid(11));
+        if (!id) {
+            return erro(404, QStringLiteral("mesa_inexistente"), QStringLiteral("Mesa inválida."));
+        }
+        return json(ItensMesaWeb(*id));
+    }
+    if (p.caminho == QLatin1String("/api/produtos") && get) {
+        return json(
+            BuscaProdutosWeb(p.consulta.value(QStringLiteral("texto")),
+                             p.consulta.value(QStringLiteral("tipo"), QStringLiteral("descricao")),
+                             p.consulta.value(QStringLiteral("composto")) == QLatin1String("1")));
+    }
+    if (p.caminho == QLatin1String("/api/enviar") && post) {
+        std::variant<PedidoMesa, RespostaApi> lido = LePedidoMesa(p.corpo);
+        if (const auto* recusa = std::get_if<RespostaApi>(&lido)) {
+            return json(*recusa);
+        }
+        return json(
+            EnviaPedidoMesa(modulos.trevalo, std::get<PedidoMesa>(lido), sessao->idUsuario));
+    }
+    return erro(404, QStringLiteral("nao_encontrado"), QStringLiteral("Rota desconhecida."));
+}
+
+RespostaHttp ApiMesas::login(const PedidoHttp& p, ModulosWeb modulos) {
+    QJsonParseError erroJson{};
+    const QJsonDocument doc = QJsonDocument::fromJson(p.corpo, &erroJson);
+    const QJsonObject o = doc.object();
+    const QJsonValue usuario = o.value(QStringLiteral("usuario"));
+    const QJsonValue senha = o.value(QStringLiteral("senha"));
+    if (erroJson.error != QJsonParseError::NoError || !doc.isObject() || o.size() != 2 ||
+        !usuario.isString() || !senha.isString() || usuario.toString().isEmpty() ||
+        usuario.toString().size() > 20 || senha.toString().size() > 50) {
+        return erro(400, QStringLiteral("pedido_invalido"),
+                    QStringLiteral("Informe o usuário e a senha."));
+    }
+    const QString nome = usuario.toString().toUpper();
+    const qint64 espera = std::max(mPorUsuario.espera(nome), mPorEndereco.espera(p.endereco));
+    if (espera > 0) {
+        const qint64 minutos = (espera + 59999) / 60000;
+        RespostaHttp r = erro(429, QStringLiteral("tentativas"),
+                              QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 "
+                                             "minuto(s).")
+                                  .arg(minutos));
+        r.cabecalhos.append(
+            {QByteArrayLiteral("Retry-After"), QByteArray::number((espera + 999) / 1000)});
+        return r;
+    }
+    const LoginVerificado l = VerificaLogin(modulos.clientes, nome, senha.toString());
+    if (l.resultado != LoginVerificado::Resultado::Aceito) {
+        mPorUsuario.falhou(nome);
+        mPorEndereco.falhou(p.endereco);
+        return l.resultado == LoginVerificado::Resultado::Desativado
+                   ? erro(403, QStringLiteral("usuario_desativado"),
+                          QStringLiteral("Usuário Desativado. verifique!!!"))
+                   : erro(401, QStringLiteral("login_recusado"),
+                          QStringLiteral("Usuário ou senha inválidos. Verifique!!!"));
+    }
+    mPorUsuario.acertou(nome);
+    const SessoesWeb::Aberta aberta = mSessoes.abre(l.idUsuario, l.usuario);
+    RespostaHttp r =
+        json({200, QJsonObject{{QStringLiteral("usuario"), l.usuario},
+                               {QStringLiteral("csrf"), QString::fromLatin1(aberta.csrf)}}});
+    r.cabecalhos.append({QByteArrayLiteral("Set-Cookie"),
+                         cookieSessao(aberta.token, SessoesWeb::kDuracaoPadrao, mHttps)});
+    return r;
+}

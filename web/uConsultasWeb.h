@@ -1,0 +1,22 @@
+#pragma once
+
+// What the phone reads: the tables with their open accounts and totals, one table's items, and
+// the product search of the registration windows.
+#include "web/uRespostaApi.h"
+
+#include <QString>
+
+// Every registered table in the board's order, free or with its open account, and the sum of
+// the open accounts' totals.
+RespostaApi ListaMesasWeb();
+// One registered table: its open account (conta 0 when free) and the account's items, cancelled
+// ones marked.
+RespostaApi ItensMesaWeb(int idMesa);
+
+inline constexpr int kProdutosPorBusca = 50;
+inline constexpr qsizetype kTamanhoBusca = 60;
+
+// The product lookup's search (tipo "descricao" or "codigo") over the products it offers: for
+// single items, or, with composto, the composite products and their additions; the first
+// kProdutosPorBusca, each with its price and whether it is sold by weight.
+RespostaApi BuscaProdutosWeb(const QString& texto, const QString& tipo, bool composto);

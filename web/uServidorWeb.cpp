@@ -1,0 +1,151 @@
+#include "web/uServidorWeb.h"
+
+#include "data/uDmClientes.h"
+#include "data/uDmTrevalo.h"
+#include "lib/uLibrary.h"
+#include "web/uApiMesas.h"
+
+#include <httplib.h>
+#include <stdexcept>
+
+namespace {
+
+// What one serving thread works with, made at its first request: a connection of its own, the
+// thread's session connection, and the data modules built on it.
+class ContextoWeb {
+public:
+    explicit ContextoWeb(const fb::ParametrosConexao& banco)
+        : mConexao(banco) {
+        mConexao.abre();
+        gConexao = &mConexao;
+        mTrevalo = std::make_unique<TDmTrevalo>();
+        mClientes = std::make_unique<TDmClientes>();
+    }
+    ~ContextoWeb() {
+        mClientes.reset();
+        mTrevalo.reset();
+        gConexao = nullptr;
+    }
+    ContextoWeb(const ContextoWeb&) = delete;
+    ContextoWeb& operator=(const ContextoWeb&) = delete;
+
+    ModulosWeb modulos() { return {*mTrevalo, *mClientes}; }
+
+private:
+    fb::Conexao mConexao;
+    std::unique_ptr<TDmTrevalo> mTrevalo;
+    std::unique_ptr<TDmClientes> mClientes;
+};
+
+// The pool's threads end with the server, and their contexts with them.
+thread_local std::unique_ptr<ContextoWeb> tContexto;
+
+QByteArray cabecalho(const httplib::Request& req, const char* nome) {
+    return QByteArray::fromStdString(req.get_header_value(nome));
+}
+
+PedidoHttp pedidoDe(const httplib::Request& req) {
+    PedidoHttp p;
+    p.metodo = QByteArray::fromStdString(req.method);
+    p.caminho = QString::fromStdString(req.path);
+    for (const auto& [nome, valor] : req.params) {
+        p.consulta.insert(QString::fromStdString(nome), QString::fromStdString(valor));
+    }
+    p.cookie = cabecalho(req, "Cookie");
+    p.csrf = cabecalho(req, "X-CSRF-Token");
+    p.tipoConteudo = cabecalho(req, "Content-Type");
+    p.origem = cabecalho(req, "Origin");
+    p.host = cabecalho(req, "Host");
+    p.endereco = QString::fromStdString(req.remote_addr);
+    p.corpo = QByteArray::fromStdString(req.body);
+    return p;
+}
+
+} // namespace
+
+ServidorWeb::ServidorWeb(AjustesWeb ajustes, fb::ParametrosConexao banco, int threads)
+    : mAjustes(std::move(ajustes))
+    , mBanco(std::move(banco))
+    , mThreads(threads)
+    , mApi(std::make_unique<ApiMesas>(mAjustes.https())) {}
+
+ServidorWeb::~ServidorWeb() {
+    para();
+}
+
+void ServidorWeb::inicia() {
+    if (mAjustes.https()) {
+        auto ssl =
+            std::make_unique<httplib::SSLServer>(mAjustes.certificado.toLocal8Bit().constData(),
+                                                 mAjustes.chave.toLocal8Bit().constData());
+        if (!ssl->is_valid()) {
+            throw std::runtime_error("não foi possível carregar o certificado " +
+                                     mAjustes.certificado.toStdString() + " e sua chave " +
+                                     mAjustes.chave.toStdString());
+        }
+        mServidor = std::move(ssl);
+    } else {
+        mServidor = std::make_unique<httplib::Server>();
+    }
+    httplib::Server& s = *mServidor;
+    const int threads = mThreads;
+    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    s.set_payload_max_length(kCorpoMaximo);
+    s.set_read_timeout(10);
+    s.set_write_timeout(10);
+    s.set_keep_alive_max_count(100);
+    const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
+        RespostaHttp r;
+        try {
+            if (!tContexto) {
+                tContexto = std::make_unique<ContextoWeb>(mBanco);
+            }
+            r = mApi->atende(pedidoDe(req), tContexto->modulos());
+        } catch (const std::exception&) {
+            // No connection for this thread: the next request tries again.
+            tContexto.reset();
+            r = {503,
+                 QByteArrayLiteral("application/json; charset=utf-8"),
+                 QByteArrayLiteral(R"({"erro":"banco","mensagem":"Sem conexão com o banco de )"
+                                   R"(dados. Tente novamente."})"),
+                 {}};
+        }
+        res.status = r.status;
+        for (const auto& [nome, valor] : r.cabecalhos) {
+            res.set_header(nome.toStdString(), valor.toStdString());
+        }
+        res.set_content(r.corpo.toStdString(), r.tipo.toStdString());
+    };
+    const std::string qualquer = ".*";
+    s.Get(qualquer, atende);
+    s.Post(qualquer, atende);
+    s.Put(qualquer, atende);
+    s.Delete(qualquer, atende);
+    s.Patch(qualquer, atende);
+    s.Options(qualquer, atende);
+
+    const std::string endereco = mAjustes.endereco.toStdString();
+    if (mAjustes.porta == 0) {
+        mPorta = s.bind_to_any_port(endereco);
+    } else if (s.bind_to_port(endereco, mAjustes.porta)) {
+        mPorta = mAjustes.porta;
+    } else {
+        mPorta = -1;
+    }
+    if (mPorta <= 0) {
+        mServidor.reset();
+        throw std::runtime_error("não foi possível escutar em " + endereco + ":" +
+                                 std::to_string(mAjustes.porta));
+    }
+    mEscuta = std::thread([&s] { s.listen_after_bind(); });
+}
+
+void ServidorWeb::para() {
+    if (mServidor) {
+        mServidor->stop();
+    }
+    if (mEscuta.joinable()) {
+        mEscuta.join();
+    }
+    mServidor.reset();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The order pad's HTTP(S) server: a pool of threads, each with its own connection to the database
+// and its own data modules, answering through ApiMesas.
+#include "platform/fb/FbConexao.h"
+#include "web/uAjustesWeb.h"
+
+#include <memory>
+#include <thread>
+
+class ApiMesas;
+namespace httplib {
+class Server;
+}
+
+class ServidorWeb {
+public:
+    static constexpr int kThreadsPadrao = 8;
+
+    ServidorWeb(AjustesWeb ajustes, fb::ParametrosConexao banco, int threads = kThreadsPadrao);
+    ~ServidorWeb();
+    ServidorWeb(const ServidorWeb&) = delete;
+    ServidorWeb& operator=(const ServidorWeb&) = delete;
+
+    // Listens on the settings' address and port (port 0: any free one) and serves in a thread of
+    // its own. Throws std::runtime_error when the certificate cannot be loaded or the port bound.
+    void inicia();
+    // Stops listening and waits for the requests being served.
+    void para();
+    int porta() const { return mPorta; }
+    ApiMesas& api() { return *mApi; }
+
+private:
+    AjustesWeb mAjustes;
+    fb::ParametrosConexao mBanco;
+    int mThreads;
+    std::unique_ptr<ApiMesas> mApi;
+    std::unique_ptr<httplib::Server> mServidor;
+    std::thread mEscuta;
+    int mPorta = 0;
+};
