@@ -94,6 +94,8 @@ void ServidorWeb::inicia() {
     s.set_read_timeout(10);
     s.set_write_timeout(10);
     s.set_keep_alive_max_count(100);
+    // A phone idle between two refreshes gives its thread back to the others.
+    s.set_keep_alive_timeout(5);
     const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
         RespostaHttp r;
         try {

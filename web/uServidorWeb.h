@@ -15,7 +15,10 @@ class Server;
 
 class ServidorWeb {
 public:
-    static constexpr int kThreadsPadrao = 8;
+    // The library serves a connection on one thread for as long as the browser keeps it open, so
+    // the pool holds a thread for each phone of a busy evening; a thread opens its attachment at
+    // its first request only.
+    static constexpr int kThreadsPadrao = 48;
 
     ServidorWeb(AjustesWeb ajustes, fb::ParametrosConexao banco, int threads = kThreadsPadrao);
     ~ServidorWeb();
