@@ -8,11 +8,14 @@
 #include "lib/uRelogio.h"
 #include "lib/uSessao.h"
 #include "platform/fb/FbErro.h"
+#include "platform/ini/uArquivoIni.h"
 #include "session/uFrmLoginUsuario.h"
 #include "tables/uFrmCadMesas.h"
 #include "tables/uFrmMovMesas.h"
 #include "ui/uAbreFormModal.h"
 #include "ui/uDialogos.h"
+#include "web/uAjustesWeb.h"
+#include "web/uFrmEnderecoWeb.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -98,6 +102,14 @@ TFrmMenuRest::TFrmMenuRest(QWidget* parent)
         StatusBar1[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addWidget(StatusBar1[i]);
     }
+    BtnEnderecoWeb = new QPushButton(statusBar());
+    BtnEnderecoWeb->setFlat(true);
+    BtnEnderecoWeb->setVisible(false);
+    statusBar()->addPermanentWidget(BtnEnderecoWeb);
+    connect(BtnEnderecoWeb, &QPushButton::clicked, this, [this] {
+        TFrmEnderecoWeb janela(BtnEnderecoWeb->property("endereco").toString(), this);
+        janela.exec();
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -120,6 +132,13 @@ void TFrmMenuRest::FormShow() {
         QLocale(QLocale::Portuguese, QLocale::Brazil).toString(DataAtual(), QLocale::ShortFormat));
     StatusBar1[1]->setText(QStringLiteral("IP: ") + IPLocal());
     StatusBar1[4]->setText(QStringLiteral("Controle de Mesas"));
+    const QString config = CaminhoPrograma(QStringLiteral("config.ini"));
+    const AjustesWeb web = LeAjustesWeb(ArquivoIni(config));
+    const bool comWeb = QFile::exists(config) && web.ativo;
+    const QString endereco = web.enderecoPaginas(IPLocal());
+    BtnEnderecoWeb->setProperty("endereco", endereco);
+    BtnEnderecoWeb->setText(QStringLiteral("Celulares: ") + endereco);
+    BtnEnderecoWeb->setVisible(comWeb);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

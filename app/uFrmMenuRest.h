@@ -5,6 +5,7 @@
 #include <array>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 class TFrmMenuRest : public QMainWindow {
@@ -20,6 +21,8 @@ public:
     QTimer* Timer1;
     QLabel* ImgLogo;
     std::array<QLabel*, 5> StatusBar1{}; // date, IP, user, company, program
+    // The address the phones open when the order pad is on; opens the window with its QR code.
+    QPushButton* BtnEnderecoWeb = nullptr;
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -3,9 +3,11 @@
 #include "lib/uAjustes.h"
 #include "lib/uCriptografia.h"
 #include "lib/uLibrary.h"
+#include "lib/uPastas.h"
 #include "lib/uRede.h"
 #include "lib/uRelogio.h"
 #include "lib/uSessao.h"
+#include "platform/ini/uArquivoIni.h"
 #include "session/uFrmLoginUsuario.h"
 #include "tests/app/uProgramaTeste.h"
 
@@ -209,6 +211,26 @@ TEST_F(MenuRest, DataIPEProgramaAoMostrarAntesDoLogin) {
         DefineRelogio({});
     }
     EXPECT_TRUE(roteiro.mostrados().isEmpty()) << roteiro.textos().join('\n').toStdString();
+}
+
+// With the phones' order pad on, the status bar shows the address the phones open.
+TEST_F(MenuRest, EnderecoDosCelularesNaBarraQuandoAComandaWebEstaLigada) {
+    struct Caso {
+        const char* ativo;
+        bool mostra;
+    };
+    for (const Caso& c : {Caso{"N", false}, Caso{"S", true}}) {
+        SCOPED_TRACE(c.ativo);
+        ArquivoIni ini(CaminhoPrograma(QStringLiteral("config.ini")));
+        ini.escreveTexto(QStringLiteral("WEB"), QStringLiteral("ATIVO"), QLatin1String(c.ativo));
+        ini.escreveTexto(QStringLiteral("WEB"), QStringLiteral("PORTA"), QStringLiteral("8181"));
+        TFrmMenuRest janela;
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        EXPECT_EQ(janela.BtnEnderecoWeb->isVisible(), c.mostra);
+        EXPECT_EQ(janela.BtnEnderecoWeb->text(), "Celulares: http://" + IPLocal() + ":8181/");
+        janela.Timer1->stop();
+    }
 }
 
 TEST_F(MenuRest, BarraDeFerramentasNoTopoComOuSemFiguraDeFundo) {
