@@ -163,7 +163,8 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens,
             c.define(QStringLiteral("pHora"), QDateTime(QDate(1899, 12, 30), HoraAtual()));
             c.define(QStringLiteral("pValor"), total);
             c.executa();
-            GravaProducaoVenda(t, idConta, numero, pItens, insereItens(t, idConta, pItens));
+            GravaProducaoVenda(t, sSessao.Usuario, idConta, numero, pItens,
+                               insereItens(t, idConta, pItens));
             if (pPasso) {
                 pPasso(t, idConta);
             }
@@ -186,7 +187,8 @@ bool TDmTrevalo::RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens,
         if (!conta || !conta->aberta()) {
             return false;
         }
-        GravaProducaoVenda(t, pIDConta, conta->numero, pItens, insereItens(t, pIDConta, pItens));
+        GravaProducaoVenda(t, sSessao.Usuario, pIDConta, conta->numero, pItens,
+                           insereItens(t, pIDConta, pItens));
         gravaTotalConta(t, pIDConta);
         if (pPasso) {
             pPasso(t, pIDConta);
@@ -252,7 +254,7 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
         if (move.linhasAfetadas() == 0) {
             return ResultadoTransferencia::SemItem;
         }
-        GravaProducaoTransferencia(t, pIDItem, numeroOrigem, contaDestino->numero);
+        GravaProducaoTransferencia(t, sSessao.Usuario, pIDItem, numeroOrigem, contaDestino->numero);
         gravaTotalConta(t, pIDContaOrigem);
         gravaTotalConta(t, idDestino);
         if (!dataOrigem.isNull()) {
@@ -286,7 +288,7 @@ std::optional<double> TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta,
         c.define(QStringLiteral("pConta"), pIDConta);
         c.executa();
         if (c.linhasAfetadas() > 0) {
-            GravaProducaoCancelamento(t, pIDItem);
+            GravaProducaoCancelamento(t, sSessao.Usuario, pIDItem);
         }
         const double total = gravaTotalConta(t, pIDConta);
         t.commit();

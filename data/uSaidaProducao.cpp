@@ -1,7 +1,6 @@
 // Production tickets written in the transaction of the items they announce.
 #include "data/uSaidaProducao.h"
 
-#include "data/uDmClientes.h"
 #include "lib/uLibrary.h"
 #include "lib/uRelogio.h"
 #include "platform/fb/FbComando.h"
@@ -36,16 +35,7 @@ struct Ticket {
     QList<LinhaTicket> linhas;
 };
 
-// The logged-in user, who made the change.
-QString garcom() {
-    if (DmClientes == nullptr || !DmClientes->CdsUsuarios.ativo() ||
-        DmClientes->CdsUsuarios.vazio()) {
-        return {};
-    }
-    return DmClientes->CdsUsuarios.texto(QStringLiteral("USUARIO")).left(kTamanhoGarcom);
-}
-
-void gravaTicket(fb::Transacao& t, const Ticket& ticket) {
+void gravaTicket(fb::Transacao& t, const QString& garcom, const Ticket& ticket) {
     fb::Comando c(
         t, QStringLiteral("insert into producao_ticket (id, id_setor, tipo, id_conta, numero_mesa, "
                           "garcom, criado_em, nota, estado) values (gen_id(producao_ticket_id, 1), "
@@ -55,7 +45,7 @@ void gravaTicket(fb::Transacao& t, const Ticket& ticket) {
     c.define(QStringLiteral("pTipo"), QString(ticket.tipo));
     c.define(QStringLiteral("pConta"), ticket.idConta);
     c.define(QStringLiteral("pNumero"), ticket.numeroMesa);
-    c.define(QStringLiteral("pGarcom"), garcom());
+    c.define(QStringLiteral("pGarcom"), garcom.left(kTamanhoGarcom));
     c.define(QStringLiteral("pCriado"), QDateTime(DataAtual(), HoraAtual()));
     c.define(QStringLiteral("pNota"), ticket.nota.isEmpty() ? QVariant() : QVariant(ticket.nota));
     c.executa();
@@ -108,8 +98,9 @@ std::optional<Ticket> ticketDoItem(fb::Transacao& t, int idItem, QChar tipo) {
 
 } // namespace
 
-void GravaProducaoVenda(fb::Transacao& t, int pIDConta, const QVariant& pNumeroMesa,
-                        const QList<TDmTrevalo::ItemMesa>& pItens, const QList<int>& pIDItens) {
+void GravaProducaoVenda(fb::Transacao& t, const QString& pGarcom, int pIDConta,
+                        const QVariant& pNumeroMesa, const QList<TDmTrevalo::ItemMesa>& pItens,
+                        const QList<int>& pIDItens) {
     std::optional<fb::Comando> setor;
     try {
         setor.emplace(
@@ -153,18 +144,18 @@ void GravaProducaoVenda(fb::Transacao& t, int pIDConta, const QVariant& pNumeroM
         ticket->linhas.append({pIDItens[i], item.quant, item.descricao, sobPrincipal});
     }
     for (const Ticket& ticket : std::as_const(tickets)) {
-        gravaTicket(t, ticket);
+        gravaTicket(t, pGarcom, ticket);
     }
 }
 
-void GravaProducaoCancelamento(fb::Transacao& t, int pIDItem) {
+void GravaProducaoCancelamento(fb::Transacao& t, const QString& pGarcom, int pIDItem) {
     if (const std::optional<Ticket> ticket = ticketDoItem(t, pIDItem, QLatin1Char('C'))) {
-        gravaTicket(t, *ticket);
+        gravaTicket(t, pGarcom, *ticket);
     }
 }
 
-void GravaProducaoTransferencia(fb::Transacao& t, int pIDItem, const QVariant& pNumeroOrigem,
-                                const QVariant& pNumeroDestino) {
+void GravaProducaoTransferencia(fb::Transacao& t, const QString& pGarcom, int pIDItem,
+                                const QVariant& pNumeroOrigem, const QVariant& pNumeroDestino) {
     std::optional<Ticket> ticket = ticketDoItem(t, pIDItem, QLatin1Char('T'));
     if (!ticket) {
         return;
@@ -172,7 +163,7 @@ void GravaProducaoTransferencia(fb::Transacao& t, int pIDItem, const QVariant& p
     ticket->numeroMesa = pNumeroDestino;
     ticket->nota = QStringLiteral("TRANSFERIDO DA MESA %1 PARA A MESA %2")
                        .arg(pNumeroOrigem.toString(), pNumeroDestino.toString());
-    gravaTicket(t, *ticket);
+    gravaTicket(t, pGarcom, *ticket);
 }
 
 bool ItemEnviadoProducao(int pIDItem) {

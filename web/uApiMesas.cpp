@@ -198,6 +198,8 @@ RespostaHttp ApiMesas::rota(const PedidoHttp& p, ModulosWeb modulos) {
         if (const auto* recusa = std::get_if<RespostaApi>(&lido)) {
             return json(*recusa);
         }
+        // The production tickets name the waiter the order came from.
+        modulos.trevalo.sSessao.Usuario = sessao->usuario;
         return json(
             EnviaPedidoMesa(modulos.trevalo, std::get<PedidoMesa>(lido), sessao->idUsuario));
     }

@@ -3,6 +3,7 @@
 #include "data/uDmClientes.h"
 #include "data/uDmTrevalo.h"
 #include "lib/uLibrary.h"
+#include "lib/uSessao.h"
 #include "web/uApiMesas.h"
 
 #include <httplib.h>
@@ -18,7 +19,7 @@ public:
         : mConexao(banco) {
         mConexao.abre();
         gConexao = &mConexao;
-        mTrevalo = std::make_unique<TDmTrevalo>();
+        mTrevalo = std::make_unique<TDmTrevalo>(&mConexao, mSessao);
         mClientes = std::make_unique<TDmClientes>();
     }
     ~ContextoWeb() {
@@ -33,6 +34,9 @@ public:
 
 private:
     fb::Conexao mConexao;
+    // The thread's own session: the company's values as the service started, and the user of
+    // the request being served.
+    TSessao mSessao{gSessao};
     std::unique_ptr<TDmTrevalo> mTrevalo;
     std::unique_ptr<TDmClientes> mClientes;
 };

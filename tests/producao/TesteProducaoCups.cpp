@@ -5,6 +5,7 @@
 #include "data/uDmClientes.h"
 #include "data/uDmProdutos.h"
 #include "lib/uRelogio.h"
+#include "lib/uSessao.h"
 #include "products/uFrmProdutos.h"
 #include "products/uFrmProdutos_Multiplos.h"
 #include "tables/uAvisoProducao.h"
@@ -84,6 +85,7 @@ protected:
                                       "0)"));
         DmClientes = &clientes;
         clientes.Dados_Usuarios(QStringLiteral("ANA"));
+        gUsuario = QStringLiteral("ANA");
         setorDoGrupo(kLanches, setor(QStringLiteral("COZINHA"), kCozinha));
         setorDoGrupo(kBebidas, setor(QStringLiteral("BAR"), kBar));
         burguer = produtoDoGrupo(QStringLiteral("X-BURGUER"), kLanches);
