@@ -1,5 +1,6 @@
 #include "web/uApiMesas.h"
 
+#include "data/uDmTrevalo.h"
 #include "data/uVerificaLogin.h"
 #include "lib/uLibrary.h"
 #include "platform/fb/FbErro.h"
