@@ -13,10 +13,11 @@
 
 namespace {
 
-const QStringList kArquivosSchema{QStringLiteral("tabelas.sql"), QStringLiteral("geradores.sql"),
-                                  QStringLiteral("trilha.sql"), QStringLiteral("procedimentos.sql"),
-                                  QStringLiteral("referencias.sql"), QStringLiteral("producao.sql"),
-                                  QStringLiteral("pedidos_web.sql")};
+const QStringList kArquivosSchema{
+    QStringLiteral("tabelas.sql"),     QStringLiteral("geradores.sql"),
+    QStringLiteral("trilha.sql"),      QStringLiteral("procedimentos.sql"),
+    QStringLiteral("referencias.sql"), QStringLiteral("producao.sql"),
+    QStringLiteral("pedidos_web.sql")};
 
 QString leArquivo(const QString& caminho) {
     QFile f(caminho);

@@ -2,8 +2,8 @@
 
 #include "platform/fb/FbApi.h"
 #include "platform/fb/FbConexao.h"
-#include "platform/fb/FbErroUso.h"
 #include "platform/fb/FbContador.h"
+#include "platform/fb/FbErroUso.h"
 
 #include <ibase.h>
 #include <utility>
