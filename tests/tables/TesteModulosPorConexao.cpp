@@ -57,6 +57,7 @@ TEST_F(ModulosPorConexao, UmRegistraEOQuadroDoOutroVeSemConexaoDoPrograma) {
     // B cancels the juice; A's board takes the new total.
     ASSERT_TRUE(b.CdsMesasItens.localiza("DESCRICAO", "SUCO"));
     roteiro.responde(Resposta::Sim);
+    roteiro.responde(Resposta(QStringLiteral("Erro de lançamento")));
     ASSERT_TRUE(CancelaItemAtual(b));
     TQuadroMesas quadroA(a);
     quadroA.AtualizaValoresMesas();
@@ -72,8 +73,9 @@ TEST_F(ModulosPorConexao, UmRegistraEOQuadroDoOutroVeSemConexaoDoPrograma) {
         modulo->CdsControleDoc.cancela();
     }
     EXPECT_EQ(gIDEmpresa, 0);
-    // The one box was the question of the cancellation.
-    EXPECT_EQ(roteiro.textos(), QStringList{"Confirma o cancelamendo do item selecionado?"});
+    // The only boxes were the cancellation's question and its reason.
+    EXPECT_EQ(roteiro.textos(), (QStringList{"Confirma o cancelamendo do item selecionado?",
+                                             "Motivo do cancelamento:"}));
 }
 
 } // namespace
