@@ -5,6 +5,7 @@
 #include "platform/fb/FbContador.h"
 #include "platform/fb/FbErroUso.h"
 
+#include <exception>
 #include <ibase.h>
 #include <utility>
 
@@ -61,8 +62,9 @@ Transacao::~Transacao() {
     }
     try {
         rollback();
-    } catch (const Erro&) {
-        // The connection is gone; the server drops the transaction with it.
+    } catch (const std::exception&) {
+        // The connection is gone; the server drops the transaction with it. (The transaction is
+        // still held here, so the misuse a rollback reports for an ended one cannot arise.)
     }
 }
 
