@@ -24,7 +24,7 @@ RAIZ = pathlib.Path(__file__).resolve().parent.parent
 # Folders whose sources are checked: the program's layers and its tools. Generated sources in the
 # build folder are not, nor tests and benchmarks, which would double the time of a first run.
 PASTAS = ("app", "tables", "products", "session", "devices", "ui", "data", "lib", "platform",
-          "tools")
+          "tools", "web")
 
 
 def dependencias(build):
