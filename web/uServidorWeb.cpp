@@ -1,48 +1,12 @@
 #include "web/uServidorWeb.h"
 
-#include "data/uDmClientes.h"
-#include "data/uDmTrevalo.h"
-#include "lib/uLibrary.h"
-#include "lib/uSessao.h"
 #include "web/uApiMesas.h"
+#include "web/uContextosWeb.h"
 
 #include <httplib.h>
 #include <stdexcept>
 
 namespace {
-
-// What one serving thread works with, made at its first request: a connection of its own, the
-// thread's session connection, and the data modules built on it.
-class ContextoWeb {
-public:
-    explicit ContextoWeb(const fb::ParametrosConexao& banco)
-        : mConexao(banco) {
-        mConexao.abre();
-        gConexao = &mConexao;
-        mTrevalo = std::make_unique<TDmTrevalo>(&mConexao, mSessao);
-        mClientes = std::make_unique<TDmClientes>();
-    }
-    ~ContextoWeb() {
-        mClientes.reset();
-        mTrevalo.reset();
-        gConexao = nullptr;
-    }
-    ContextoWeb(const ContextoWeb&) = delete;
-    ContextoWeb& operator=(const ContextoWeb&) = delete;
-
-    ModulosWeb modulos() { return {*mTrevalo, *mClientes}; }
-
-private:
-    fb::Conexao mConexao;
-    // The thread's own session: the company's values as the service started, and the user of
-    // the request being served.
-    TSessao mSessao{gSessao};
-    std::unique_ptr<TDmTrevalo> mTrevalo;
-    std::unique_ptr<TDmClientes> mClientes;
-};
-
-// The pool's threads end with the server, and their contexts with them.
-thread_local std::unique_ptr<ContextoWeb> tContexto;
 
 QByteArray cabecalho(const httplib::Request& req, const char* nome) {
     return QByteArray::fromStdString(req.get_header_value(nome));
@@ -103,13 +67,15 @@ void ServidorWeb::inicia() {
     const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
         RespostaHttp r;
         try {
-            if (!tContexto) {
-                tContexto = std::make_unique<ContextoWeb>(mBanco);
+            ContextosWeb::Emprestimo contexto = mContextos->empresta();
+            try {
+                r = mApi->atende(pedidoDe(req), contexto.modulos());
+            } catch (const std::exception&) {
+                contexto.descarta();
+                throw;
             }
-            r = mApi->atende(pedidoDe(req), tContexto->modulos());
         } catch (const std::exception&) {
-            // No connection for this thread: the next request tries again.
-            tContexto.reset();
+            // No connection to the database: the next request opens a new one.
             r = {503,
                  QByteArrayLiteral("application/json; charset=utf-8"),
                  QByteArrayLiteral(R"({"erro":"banco","mensagem":"Sem conexão com o banco de )"
@@ -143,6 +109,7 @@ void ServidorWeb::inicia() {
         throw std::runtime_error("não foi possível escutar em " + endereco + ":" +
                                  std::to_string(mAjustes.porta));
     }
+    mContextos = std::make_unique<ContextosWeb>(mBanco, kContextosAntes);
     mEscuta = std::thread([&s] { s.listen_after_bind(); });
 }
 
@@ -154,4 +121,5 @@ void ServidorWeb::para() {
         mEscuta.join();
     }
     mServidor.reset();
+    mContextos.reset();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The order pad's HTTP(S) server: a pool of threads, each with its own connection to the database
-// and its own data modules, answering through ApiMesas.
+// The order pad's HTTP(S) server: a pool of threads answering through ApiMesas, each request on
+// one of the database contexts kept open for them (ContextosWeb).
 #include "platform/fb/FbConexao.h"
 #include "web/uAjustesWeb.h"
 
@@ -9,6 +9,7 @@
 #include <thread>
 
 class ApiMesas;
+class ContextosWeb;
 namespace httplib {
 class Server;
 }
@@ -16,9 +17,11 @@ class Server;
 class ServidorWeb {
 public:
     // The library serves a connection on one thread for as long as the browser keeps it open, so
-    // the pool holds a thread for each phone of a busy evening; a thread opens its attachment at
-    // its first request only.
+    // the pool holds a thread for each phone of a busy evening.
     static constexpr int kThreadsPadrao = 48;
+    // Database contexts opened as the service starts, for the requests that run at once; more
+    // are opened when more run together.
+    static constexpr int kContextosAntes = 16;
 
     ServidorWeb(AjustesWeb ajustes, fb::ParametrosConexao banco, int threads = kThreadsPadrao);
     ~ServidorWeb();
@@ -38,6 +41,7 @@ private:
     fb::ParametrosConexao mBanco;
     int mThreads;
     std::unique_ptr<ApiMesas> mApi;
+    std::unique_ptr<ContextosWeb> mContextos;
     std::unique_ptr<httplib::Server> mServidor;
     std::thread mEscuta;
     int mPorta = 0;
