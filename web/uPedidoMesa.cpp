@@ -199,7 +199,8 @@ std::variant<ItensResolvidos, RespostaApi> resolve(const PedidoMesa& pedido) {
         return ErroApi(422, QStringLiteral("produto_invalido"), mensagem);
     };
     for (const GrupoPedido& g : pedido.grupos) {
-        for (const LinhaPedido& l : g.linhas) {
+        for (qsizetype i = 0; i < g.linhas.size(); ++i) {
+            const LinhaPedido& l = g.linhas[i];
             const std::optional<ProdutoLido> p = leProduto(produto, l.idProduto);
             if (!p || !p->ativo) {
                 return recusa(
@@ -227,10 +228,12 @@ std::variant<ItensResolvidos, RespostaApi> resolve(const PedidoMesa& pedido) {
                 return recusa(QStringLiteral("É necessários informar todos os dados!!!"));
             }
             const double quant = l.gramas > 0 ? l.gramas / 1000.0 : (g.composto ? 1 : l.quant);
+            // In a composite sale the lines after the main product are its additions, printed
+            // under it in its sector's ticket.
             r.itens.append(
                 {l.idProduto,
                  g.composto ? p->descricao.left(kTamanhoDescricaoComposto) : p->descricao, quant,
-                 p->preco, p->preco * quant});
+                 p->preco, p->preco * quant, g.composto && i > 0});
         }
     }
     t.commit();

@@ -78,6 +78,50 @@ TEST_F(EnvioMesa, AbreMesaLivreComItemPesoEPratoComposto) {
               1);
 }
 
+// The kitchen's and the bar's tickets of one order: a composite plate's additions print under
+// the plate in its sector, whatever sector they have of their own.
+TEST_F(EnvioMesa, PratoCompostoNoTicketDoSetorDoPratoComAsAdicoesSobEle) {
+    const auto setor = [](int id, const QString& nome, const QList<int>& produtos) {
+        ExecutaComando(
+            QStringLiteral("insert into producao_setor (id, nome) values (:pID, :pNome)"),
+            {{"pID", id}, {"pNome", nome}});
+        for (const int produto : produtos) {
+            ExecutaComando(QStringLiteral("insert into producao_setor_produto (id_produto, "
+                                          "id_setor) values (:pProduto, :pSetor)"),
+                           {{"pProduto", produto}, {"pSetor", id}});
+        }
+    };
+    setor(1, QStringLiteral("COZINHA"), {prato, picanha});
+    setor(2, QStringLiteral("BAR"), {cerveja, salada});
+    const RespostaHttp r =
+        envia(pedido("tickets-12-composto", mesa12, 0,
+                     QJsonArray{QJsonObject{{"composto", QJsonArray{QJsonObject{{"produto", prato}},
+                                                                    QJsonObject{{"produto", ovo}},
+                                                                    QJsonObject{{"produto", salada},
+                                                                                {"gramas", 200}}}}},
+                                QJsonObject{{"produto", cerveja}, {"quant", 2}},
+                                QJsonObject{{"produto", picanha}, {"gramas", 350}}}),
+              sessao);
+    ASSERT_EQ(r.status, 200) << r.corpo.toStdString();
+    QStringList linhas;
+    fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Leitura);
+    fb::Comando c(t, "select s.nome, i.adicional, i.quant, i.descricao from producao_ticket_item i "
+                     "join producao_ticket k on k.id = i.id_ticket join producao_setor s on "
+                     "s.id = k.id_setor order by k.id, i.ordem");
+    c.executa();
+    while (c.proxima()) {
+        linhas << QStringLiteral("%1 %2%3 %4")
+                      .arg(c.valor(0).toString(),
+                           c.valor(1).toString() == QLatin1String("S") ? "+ " : "")
+                      .arg(c.valor(2).toDouble())
+                      .arg(c.valor(3).toString());
+    }
+    EXPECT_EQ(linhas, QStringList({"COZINHA 1 PRATO EXECUTIVO DO D", "COZINHA + 1 OVO FRITO",
+                                   "COZINHA + 0.2 SALADA A PESO",
+                                   "COZINHA 0.35 PICANHA NA CHAPA AO ALHO", "BAR 2 CERVEJA LATA"}))
+        << linhas.join('\n').toStdString();
+}
+
 TEST_F(EnvioMesa, AcrescentaNaContaAbertaEAsMensagensDoQuadro) {
     ASSERT_EQ(envia(cerveja2("primeiro-pedido-001", mesa12), sessao).status, 200);
     const int conta = contaAberta(mesa12);
