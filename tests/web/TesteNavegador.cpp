@@ -1,14 +1,54 @@
 // The order pad in a real browser: Debian's chromium, driven by puppeteer-core, against the
 // service and a private Firebird server on 127.0.0.1; what the waiter sent is then read through
-// the board's own views.
+// the board's own views, and on the tickets the printing agent sent to the kitchen's and the
+// bar's queues of a private CUPS scheduler.
+#include "data/uAgenteProducao.h"
+#include "tests/apoio/uFilaCupsTeste.h"
 #include "tests/apoio/uServidorFirebird.h"
+#include "tests/ui/uImpressaoQt.h"
 #include "tests/web/uAmbienteWeb.h"
 #include "web/uServidorWeb.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
 
 namespace {
+
+const QString kCozinha = QStringLiteral("COZINHA_WEB");
+const QString kBar = QStringLiteral("BAR_WEB");
+
+// The tickets in a queue's capture file as the printer shows them, the printer's commands left
+// out: each as its first line (sector and number), table, waiter and items, without its time.
+QList<QStringList> ticketsImpressos(QByteArray capturado) {
+    for (const QByteArray& comando :
+         {QByteArray("\x1Bt\x10", 3),
+          QByteArray("\x1B"
+                     "E\x01",
+                     3),
+          QByteArray("\x1B"
+                     "E\x00",
+                     3),
+          QByteArray("\x1D!\x11", 3), QByteArray("\x1D!\x00", 3), QByteArray("\x1DV\x42\x00", 4)}) {
+        capturado.replace(comando, QByteArray());
+    }
+    QList<QStringList> tickets;
+    const QString regua(42, QLatin1Char('-'));
+    for (const QByteArray& bytes : capturado.split('\x1B')) {
+        if (!bytes.startsWith('@')) {
+            continue;
+        }
+        QStringList linhas = QString::fromLatin1(bytes.mid(1)).split(QLatin1Char('\n'));
+        linhas.removeAll(QString());
+        linhas.removeAt(3); // the time it was made
+        linhas.removeAll(regua);
+        linhas[0].remove(QRegularExpression(QStringLiteral("\\s+PEDIDO \\d+$")));
+        tickets << linhas;
+    }
+    return tickets;
+}
 
 TEST(Navegador, GarcomAbreMesaComPratoCompostoEPesoEAcrescentaNumaMesaAberta) {
     if (!QFileInfo::exists(QStringLiteral(CM_CHROMIUM)) ||
@@ -20,6 +60,24 @@ TEST(Navegador, GarcomAbreMesaComPratoCompostoEPesoEAcrescentaNumaMesaAberta) {
     gConexao = conexao.get();
     gIDEmpresa = 1;
     const CardapioWeb cardapio = CardapioWeb::cria();
+    FilaCupsTeste filas(QStringLiteral("CONTA_WEB"));
+    ASSERT_TRUE(filas.erro().isEmpty()) << filas.erro().toStdString();
+    const QString erroFilas = filas.adicionaFila(kCozinha) + filas.adicionaFila(kBar);
+    ASSERT_TRUE(erroFilas.isEmpty()) << erroFilas.toStdString();
+    const auto setor = [](int id, const QString& nome, const QString& fila,
+                          const QList<int>& produtos) {
+        ExecutaComando(QStringLiteral("insert into producao_setor (id, nome, impressora) values "
+                                      "(:pID, :pNome, :pFila)"),
+                       {{"pID", id}, {"pNome", nome}, {"pFila", fila}});
+        for (const int produto : produtos) {
+            ExecutaComando(QStringLiteral("insert into producao_setor_produto (id_produto, "
+                                          "id_setor) values (:pProduto, :pSetor)"),
+                           {{"pProduto", produto}, {"pSetor", id}});
+        }
+    };
+    // The weighed salad has a sector of its own, and still prints under the plate it is added to.
+    setor(1, QStringLiteral("COZINHA"), kCozinha, {cardapio.prato, cardapio.picanha});
+    setor(2, QStringLiteral("BAR"), kBar, {cardapio.cerveja, cardapio.salada});
     // Table 13 is open already, with one item sent from a workstation.
     TDmTrevalo trevalo;
     const int conta13 =
@@ -31,6 +89,10 @@ TEST(Navegador, GarcomAbreMesaComPratoCompostoEPesoEAcrescentaNumaMesaAberta) {
     ajustes.porta = 0;
     ServidorWeb servidor(ajustes, conexao->parametros());
     servidor.inicia();
+    AgenteProducao::Opcoes opcoes;
+    opcoes.banco = conexao->parametros();
+    AgenteProducao agente(opcoes);
+    agente.Inicia();
 
     QProcess node;
     node.setProcessChannelMode(QProcess::MergedChannels);
@@ -77,6 +139,23 @@ TEST(Navegador, GarcomAbreMesaComPratoCompostoEPesoEAcrescentaNumaMesaAberta) {
     EXPECT_EQ(itens.quantidade(), 2);
     EXPECT_DOUBLE_EQ(SomaItensMesa(conta13), 3 + 17);
     EXPECT_DOUBLE_EQ(SomaItensMesa(conta12), 32 + 3 + 11.98 + 31.47);
+
+    // Each sector's printer got its lines once, the additions under their plate.
+    QElapsedTimer relogio;
+    relogio.start();
+    while (ConsultaValor(QStringLiteral("select count(*) from producao_ticket where estado <> "
+                                        "'I'"))
+                   .toInt() > 0 &&
+           relogio.elapsed() < 20000) {
+        QTest::qWait(100);
+    }
+    QTest::qWait(1500); // anything sent twice would be there by now
+    const QList<QStringList> cozinha{QStringList{
+        "COZINHA", "MESA 12", "GARÇOM: GARCOM", "1 PRATO EXECUTIVO DO D", "    + OVO FRITO",
+        "    + 0,200 SALADA A PESO", "0,350 PICANHA NA CHAPA AO ALHO"}};
+    const QList<QStringList> bar{QStringList{"BAR", "MESA 13", "GARÇOM: GARCOM", "2 CERVEJA LATA"}};
+    EXPECT_EQ(ticketsImpressos(filas.capturado(kCozinha, 0, 0)), cozinha);
+    EXPECT_EQ(ticketsImpressos(filas.capturado(kBar, 0, 0)), bar);
     gIDEmpresa = 0;
     gConexao = nullptr;
 }
