@@ -10,7 +10,7 @@ pacotes=(
     libcups2-dev cups cups-daemon cups-client
     googletest libgtest-dev libbenchmark-dev
     xvfb x11-utils xdotool
-    libcpp-httplib-dev libqrencode-dev wrk chromium nodejs
+    libcpp-httplib-dev libqrencode-dev wrk chromium nodejs openssl
     "$@"
 )
 # The browser tests' driver comes from npm; a Node.js that brings its own npm needs no package.

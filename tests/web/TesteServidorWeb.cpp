@@ -4,8 +4,11 @@
 #include "tests/web/uAmbienteWeb.h"
 #include "web/uServidorWeb.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <httplib.h>
 #include <latch>
@@ -204,6 +207,120 @@ TEST_F(ServidorWebTeste, PedidosQueNenhumTelefoneMandariaNaoDerrubamOServico) {
     EXPECT_EQ(pagina->status, 200);
     EXPECT_NE(pagina->get_header_value("Content-Security-Policy").find("default-src 'self'"),
               std::string::npos);
+}
+
+// The service over HTTPS, with a certificate for 127.0.0.1 and its key made for the suite by the
+// openssl command.
+class ServidorWebHttps : public AmbienteWeb {
+protected:
+    static void SetUpTestSuite() {
+        sPasta = std::make_unique<QTemporaryDir>();
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                       QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                       chave(), QStringLiteral("-out"), certificado()});
+        openssl.waitForFinished(30000);
+        sErro = openssl.exitCode() == 0 ? QString() : QString::fromLocal8Bit(openssl.readAll());
+    }
+    static void TearDownTestSuite() { sPasta.reset(); }
+    static QString certificado() { return sPasta->filePath(QStringLiteral("servidor.pem")); }
+    static QString chave() { return sPasta->filePath(QStringLiteral("servidor.key")); }
+
+    void SetUp() override {
+        ASSERT_TRUE(sErro.isEmpty())
+            << "openssl (scripts/dependencias.sh): " << sErro.toStdString();
+        AmbienteWeb::SetUp();
+    }
+    static AjustesWeb https(const QString& cert = certificado(), const QString& key = chave()) {
+        AjustesWeb a;
+        a.endereco = QStringLiteral("127.0.0.1");
+        a.porta = 0;
+        a.certificado = cert;
+        a.chave = key;
+        return a;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> sPasta;
+    static inline QString sErro;
+};
+
+TEST_F(ServidorWebHttps, FalaTlsComCookieSeguroERecusaHttpSimples) {
+    ServidorWeb servidor(https(), banco.conexao().parametros());
+    servidor.inicia();
+    httplib::SSLClient c("127.0.0.1", servidor.porta());
+    c.set_ca_cert_path(certificado().toStdString());
+    c.enable_server_certificate_verification(true);
+    c.set_read_timeout(20);
+    const auto login =
+        c.Post("/api/login", R"({"usuario":"GARCOM","senha":"segredo"})", "application/json");
+    ASSERT_TRUE(login) << httplib::to_string(login.error());
+    ASSERT_EQ(login->status, 200) << login->body;
+    const std::string cookie = login->get_header_value("Set-Cookie");
+    for (const char* atributo : {"; Secure", "; HttpOnly", "; SameSite=Strict"}) {
+        EXPECT_NE(cookie.find(atributo), std::string::npos) << cookie;
+    }
+    const httplib::Headers h{
+        {"Cookie", cookie.substr(0, cookie.find(';'))},
+        {"X-CSRF-Token", QJsonDocument::fromJson(QByteArray::fromStdString(login->body))
+                             .object()
+                             .value("csrf")
+                             .toString()
+                             .toStdString()},
+        {"Origin", "https://127.0.0.1:" + std::to_string(servidor.porta())}};
+    const std::string pedido =
+        QJsonDocument(
+            QJsonObject{{"chave", "pedido-por-https-01"},
+                        {"mesa", mesa12},
+                        {"conta", 0},
+                        {"itens", QJsonArray{QJsonObject{{"produto", cerveja}, {"quant", 1}}}}})
+            .toJson()
+            .toStdString();
+    const auto enviado = c.Post("/api/enviar", h, pedido, "application/json");
+    ASSERT_TRUE(enviado);
+    EXPECT_EQ(enviado->status, 200) << enviado->body;
+    EXPECT_EQ(contar("select count(*) from mesas_itens"), 1);
+
+    // Plain HTTP to the TLS port gets no answer, and writes nothing.
+    httplib::Client simples("127.0.0.1", servidor.porta());
+    simples.set_read_timeout(5);
+    EXPECT_FALSE(simples.Get("/"));
+    EXPECT_FALSE(simples.Post("/api/enviar", h, pedido, "application/json"));
+    EXPECT_EQ(contar("select count(*) from mesas_itens"), 1);
+}
+
+TEST_F(ServidorWebHttps, CertificadoQueNaoCarregaEErroClaroAoIniciar) {
+    const QString lixo = sPasta->filePath(QStringLiteral("lixo.pem"));
+    QFile arquivo(lixo);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("-----BEGIN CERTIFICATE-----\nnao e um certificado\n-----END CERTIFICATE-----\n");
+    arquivo.close();
+    const struct {
+        const char* nome;
+        AjustesWeb ajustes;
+    } casos[]{
+        {"certificate missing", https(sPasta->filePath(QStringLiteral("nao-existe.pem")))},
+        {"key missing", https(certificado(), sPasta->filePath(QStringLiteral("nao-existe.key")))},
+        {"not a certificate", https(lixo)},
+        {"the key given as the certificate", https(chave(), chave())},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ServidorWeb servidor(caso.ajustes, banco.conexao().parametros());
+        try {
+            servidor.inicia();
+            ADD_FAILURE() << "started";
+        } catch (const std::runtime_error& e) {
+            const QString texto = QString::fromUtf8(e.what());
+            EXPECT_TRUE(texto.contains(caso.ajustes.certificado)) << e.what();
+            EXPECT_TRUE(texto.contains(caso.ajustes.chave)) << e.what();
+        }
+    }
 }
 
 } // namespace
