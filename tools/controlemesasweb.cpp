@@ -1,16 +1,14 @@
 // controle-mesas-web: the order pad for the waiters' phones, served on the restaurant's network
 // over the database that config.ini names. Runs while [WEB] ATIVO=S; stops on SIGTERM or SIGINT.
 #include "lib/uAjustes.h"
-#include "lib/uCriaBanco.h"
 #include "lib/uLibrary.h"
 #include "lib/uPastas.h"
 #include "lib/uRede.h"
 #include "lib/uSessao.h"
-#include "platform/fb/FbComando.h"
 #include "platform/fb/FbErro.h"
-#include "platform/fb/FbTransacao.h"
 #include "platform/ini/uArquivoIni.h"
 #include "web/uAjustesWeb.h"
+#include "web/uBancoWeb.h"
 #include "web/uServidorWeb.h"
 
 #include <QCoreApplication>
@@ -27,32 +25,17 @@ QTextStream& saida() {
     return s;
 }
 
-// The company the phones sell for: the one the settings name, or the first one.
-int empresaDoServico(fb::Conexao& conexao, int idEmpresa) {
-    fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
-    fb::Comando c(t, idEmpresa > 0
-                         ? QStringLiteral("select e.id from empresa e where e.id = :pID")
-                         : QStringLiteral("select first 1 e.id from empresa e order by e.id"));
-    if (idEmpresa > 0) {
-        c.define(QStringLiteral("pID"), idEmpresa);
+// An embedded database is a file one process holds: the program that opened it serves the phones
+// itself, and this service cannot attach beside it.
+QString motivoDoErro(const fb::Erro& e, const QString& banco) {
+    if (fb::Conexao::ehLocal(banco) && e.arquivoEmUso()) {
+        return QStringLiteral("o banco de dados %1 está aberto pelo Controle de Mesas nesta "
+                              "máquina. Com o banco local, o próprio programa atende os "
+                              "celulares (config.ini, [WEB] ATIVO=S); este serviço é para o "
+                              "banco num servidor Firebird (PATH=servidor:/caminho).\n%2")
+            .arg(banco, e.mensagem());
     }
-    c.executa();
-    return c.proxima() ? c.valor(0).toInt() : 0;
-}
-
-// A database made before the order pad has no table for its orders yet.
-void criaTabelaPedidos(fb::Conexao& conexao) {
-    bool existe = false;
-    {
-        fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
-        fb::Comando c(t, QStringLiteral("select 1 from rdb$relations "
-                                        "where rdb$relation_name = 'MESAS_PEDIDOS_WEB'"));
-        c.executa();
-        existe = c.proxima();
-    }
-    if (!existe) {
-        ExecutaScriptSchema(conexao, QStringLiteral("pedidos_web.sql"));
-    }
+    return e.mensagem();
 }
 
 } // namespace
@@ -85,8 +68,8 @@ int main(int argc, char** argv) {
     try {
         fb::Conexao conexao(banco);
         conexao.abre();
-        criaTabelaPedidos(conexao);
-        gIDEmpresa = empresaDoServico(conexao, ajustes.idEmpresa);
+        PreparaBancoWeb(conexao);
+        gIDEmpresa = EmpresaDoServicoWeb(conexao, ajustes.idEmpresa);
         if (gIDEmpresa == 0) {
             saida() << "controle-mesas-web: nenhuma empresa cadastrada no banco.\n";
             return 1;
@@ -101,7 +84,7 @@ int main(int argc, char** argv) {
         sigwait(&sinais, &sinal);
         servidor.para();
     } catch (const fb::Erro& e) {
-        saida() << "controle-mesas-web: " << e.mensagem() << "\n";
+        saida() << "controle-mesas-web: " << motivoDoErro(e, banco.banco) << "\n";
         return 1;
     } catch (const std::exception& e) {
         saida() << "controle-mesas-web: " << e.what() << "\n";

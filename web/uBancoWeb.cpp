@@ -1,0 +1,31 @@
+#include "web/uBancoWeb.h"
+
+#include "lib/uCriaBanco.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbTransacao.h"
+
+void PreparaBancoWeb(fb::Conexao& conexao) {
+    bool existe = false;
+    {
+        fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
+        fb::Comando c(t, QStringLiteral("select 1 from rdb$relations "
+                                        "where rdb$relation_name = 'MESAS_PEDIDOS_WEB'"));
+        c.executa();
+        existe = c.proxima();
+    }
+    if (!existe) {
+        ExecutaScriptSchema(conexao, QStringLiteral("pedidos_web.sql"));
+    }
+}
+
+int EmpresaDoServicoWeb(fb::Conexao& conexao, int idEmpresa) {
+    fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
+    fb::Comando c(t, idEmpresa > 0
+                         ? QStringLiteral("select e.id from empresa e where e.id = :pID")
+                         : QStringLiteral("select first 1 e.id from empresa e order by e.id"));
+    if (idEmpresa > 0) {
+        c.define(QStringLiteral("pID"), idEmpresa);
+    }
+    c.executa();
+    return c.proxima() ? c.valor(0).toInt() : 0;
+}
