@@ -4,6 +4,7 @@
 #include "app/uEncerramentoPorSinal.h"
 #include "app/uFrmMenuRest.h"
 #include "app/uPreparaPasta.h"
+#include "app/uServicoWebLocal.h"
 #include "data/uDmAuxiliar.h"
 #include "data/uDmClientes.h"
 #include "data/uDmPosto.h"
@@ -12,9 +13,12 @@
 #include "data/uDmTrevalo.h"
 #include "devices/uDmAcBr.h"
 #include "lib/uMensagens.h"
+#include "lib/uPastas.h"
+#include "platform/ini/uArquivoIni.h"
 #include "session/uDmConexao.h"
 #include "session/uFrmLoginUsuario.h"
 #include "ui/uDialogos.h"
+#include "web/uAjustesWeb.h"
 
 #include <QApplication>
 #include <QFile>
@@ -116,6 +120,17 @@ int main(int argc, char* argv[]) {
     TFrmMenuRest menu;
     FrmMenuRest = &menu;
     const EncerramentoPorSinal sinais([&menu] { menu.Sair1Click(); });
+    // The phones' order pad of a single machine, from the login on; it stops before the
+    // connection goes.
+    ServicoWebLocal web;
+    QObject::connect(&menu, &TFrmMenuRest::Entrou, &menu, [&] {
+        web = IniciaServicoWebLocal(
+            *conexao->ConexaoDBX,
+            LeAjustesWeb(ArquivoIni(CaminhoPrograma(QStringLiteral("config.ini")))));
+        if (!web.motivo.isEmpty()) {
+            menu.PedidosWebDesligados(web.motivo);
+        }
+    });
     const auto clientes = cria(DmClientes);
     const auto produtos = cria(DmProdutos);
     const auto sped = cria(DmSPED);

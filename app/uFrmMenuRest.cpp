@@ -132,13 +132,7 @@ void TFrmMenuRest::FormShow() {
         QLocale(QLocale::Portuguese, QLocale::Brazil).toString(DataAtual(), QLocale::ShortFormat));
     StatusBar1[1]->setText(QStringLiteral("IP: ") + IPLocal());
     StatusBar1[4]->setText(QStringLiteral("Controle de Mesas"));
-    const QString config = CaminhoPrograma(QStringLiteral("config.ini"));
-    const AjustesWeb web = LeAjustesWeb(ArquivoIni(config));
-    const bool comWeb = QFile::exists(config) && web.ativo;
-    const QString endereco = web.enderecoPaginas(IPLocal());
-    BtnEnderecoWeb->setProperty("endereco", endereco);
-    BtnEnderecoWeb->setText(QStringLiteral("Celulares: ") + endereco);
-    BtnEnderecoWeb->setVisible(comWeb);
+    mostraPedidosWeb();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -170,10 +164,29 @@ void TFrmMenuRest::Timer1Timer() {
         DmTrevalo->Dados_Empresa(gIDEmpresa);
         StatusBar1[3]->setText(DmTrevalo->CdsEmpresa.texto(QStringLiteral("RAZAO_SOCIAL")));
         DmTrevalo->CarregaDadosEmpresa();
+        emit Entrou();
     });
     if (!continua) {
         encerraAplicacao();
     }
+}
+
+void TFrmMenuRest::PedidosWebDesligados(const QString& motivo) {
+    mMotivoWebDesligado = motivo;
+    mostraPedidosWeb();
+}
+
+void TFrmMenuRest::mostraPedidosWeb() {
+    const bool desligado = !mMotivoWebDesligado.isEmpty();
+    const QString config = CaminhoPrograma(QStringLiteral("config.ini"));
+    const AjustesWeb web = LeAjustesWeb(ArquivoIni(config));
+    const QString endereco = web.enderecoPaginas(IPLocal());
+    BtnEnderecoWeb->setProperty("endereco", endereco);
+    BtnEnderecoWeb->setText(QStringLiteral("Celulares: ") +
+                            (desligado ? QStringLiteral("desligado") : endereco));
+    BtnEnderecoWeb->setToolTip(mMotivoWebDesligado);
+    BtnEnderecoWeb->setEnabled(!desligado);
+    BtnEnderecoWeb->setVisible(QFile::exists(config) && web.ativo);
 }
 
 bool TFrmMenuRest::criaUsuarioPadrao() {

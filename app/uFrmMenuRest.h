@@ -2,6 +2,7 @@
 
 // The main window: the table commands, the status bar, and the login a second after start-up.
 #include <QMainWindow>
+#include <QString>
 #include <array>
 
 class QLabel;
@@ -17,6 +18,8 @@ public:
     void Timer1Timer();
     // "Sair": ends the program; the termination signals end it the same way.
     void Sair1Click();
+    // The status bar's address gives way to the reason the phones are not served.
+    void PedidosWebDesligados(const QString& motivo);
 
     QTimer* Timer1;
     QLabel* ImgLogo;
@@ -24,16 +27,24 @@ public:
     // The address the phones open when the order pad is on; opens the window with its QR code.
     QPushButton* BtnEnderecoWeb = nullptr;
 
+signals:
+    // The user logged in and the session's company is loaded.
+    void Entrou();
+
 protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
     void FormShow();
+    // The phones' address in the status bar when the order pad is on, or why it is off.
+    void mostraPedidosWeb();
     void CadastrarMesas1Click();
     void MovimentaodemESAS1Click();
     // The default user of an empty users table; a failure is shown with its reason.
     bool criaUsuarioPadrao();
     void encerraAplicacao();
+
+    QString mMotivoWebDesligado;
 };
 
 extern TFrmMenuRest* FrmMenuRest;

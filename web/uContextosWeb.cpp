@@ -9,8 +9,9 @@
 
 class ContextoWeb {
 public:
-    explicit ContextoWeb(const fb::ParametrosConexao& banco)
-        : mConexao(banco) {
+    ContextoWeb(const fb::ParametrosConexao& banco, const TSessao& sessao)
+        : mConexao(banco)
+        , mSessao(sessao) {
         mConexao.abre();
         // The customers' module binds its views to the thread's connection as it is built.
         fb::Conexao* anterior = gConexao;
@@ -33,13 +34,14 @@ private:
     fb::Conexao mConexao;
     // The context's own session: the company's values as the service started, and the user of
     // the request being served.
-    TSessao mSessao{gSessao};
+    TSessao mSessao;
     std::unique_ptr<TDmTrevalo> mTrevalo;
     std::unique_ptr<TDmClientes> mClientes;
 };
 
-ContextosWeb::ContextosWeb(fb::ParametrosConexao banco, int abertosAntes)
-    : mBanco(std::move(banco)) {
+ContextosWeb::ContextosWeb(fb::ParametrosConexao banco, int abertosAntes, TSessao sessao)
+    : mBanco(std::move(banco))
+    , mSessao(std::move(sessao)) {
     mAbertura = std::thread([this, abertosAntes] {
         for (int k = 0; k < abertosAntes && !mEncerrando.load(); ++k) {
             try {
@@ -59,7 +61,7 @@ ContextosWeb::~ContextosWeb() {
 }
 
 std::unique_ptr<ContextoWeb> ContextosWeb::abre() {
-    auto contexto = std::make_unique<ContextoWeb>(mBanco);
+    auto contexto = std::make_unique<ContextoWeb>(mBanco, mSessao);
     ++mAbertos;
     return contexto;
 }

@@ -5,6 +5,7 @@
 // is served and gives it back. Contexts stay open between requests, and the first ones are opened
 // as the service starts, so an order waits for an attachment to be made only when more requests
 // run at once than ever before.
+#include "lib/uSessao.h"
 #include "platform/fb/FbConexao.h"
 #include "web/uApiMesas.h"
 
@@ -19,8 +20,10 @@ class ContextoWeb;
 class ContextosWeb {
 public:
     // Starts opening `abertosAntes` contexts in the background; one that cannot be opened (no
-    // database yet) is left for a request to open.
-    ContextosWeb(fb::ParametrosConexao banco, int abertosAntes);
+    // database yet) is left for a request to open. Each context's session starts as a copy of
+    // `sessao`, taken here on the calling thread: the program's own thread may change its session
+    // while the phones are served.
+    ContextosWeb(fb::ParametrosConexao banco, int abertosAntes, TSessao sessao = gSessao);
     ~ContextosWeb();
     ContextosWeb(const ContextosWeb&) = delete;
     ContextosWeb& operator=(const ContextosWeb&) = delete;
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<ContextoWeb> abre();
 
     fb::ParametrosConexao mBanco;
+    TSessao mSessao;
     std::mutex mTrava;
     std::vector<std::unique_ptr<ContextoWeb>> mLivres;
     std::atomic<int> mAbertos{0};

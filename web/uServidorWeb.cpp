@@ -3,6 +3,8 @@
 #include "web/uApiMesas.h"
 #include "web/uContextosWeb.h"
 
+#include <cerrno>
+#include <cstring>
 #include <httplib.h>
 #include <stdexcept>
 
@@ -97,6 +99,7 @@ void ServidorWeb::inicia() {
     s.Options(qualquer, atende);
 
     const std::string endereco = mAjustes.endereco.toStdString();
+    errno = 0;
     if (mAjustes.porta == 0) {
         mPorta = s.bind_to_any_port(endereco);
     } else if (s.bind_to_port(endereco, mAjustes.porta)) {
@@ -105,9 +108,15 @@ void ServidorWeb::inicia() {
         mPorta = -1;
     }
     if (mPorta <= 0) {
+        const int erro = errno;
         mServidor.reset();
-        throw std::runtime_error("não foi possível escutar em " + endereco + ":" +
-                                 std::to_string(mAjustes.porta));
+        const std::string onde = endereco + ":" + std::to_string(mAjustes.porta);
+        throw std::runtime_error(
+            erro == EADDRINUSE
+                ? "a porta " + std::to_string(mAjustes.porta) +
+                      " já está em uso por outro programa (" + onde + ")"
+                : "não foi possível escutar em " + onde +
+                      (erro != 0 ? std::string(": ") + std::strerror(erro) : std::string()));
     }
     mContextos = std::make_unique<ContextosWeb>(mBanco, kContextosAntes);
     mEscuta = std::thread([&s] { s.listen_after_bind(); });

@@ -29,7 +29,8 @@ public:
     ServidorWeb& operator=(const ServidorWeb&) = delete;
 
     // Listens on the settings' address and port (port 0: any free one) and serves in a thread of
-    // its own. Throws std::runtime_error when the certificate cannot be loaded or the port bound.
+    // its own, for the company and with the values of the calling thread's session. Throws
+    // std::runtime_error when the certificate cannot be loaded or the port bound.
     void inicia();
     // Stops listening and waits for the requests being served.
     void para();

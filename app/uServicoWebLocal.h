@@ -1,0 +1,25 @@
+#pragma once
+
+// The order pad inside the program, on the workstation that opens its database as a local file:
+// one process holds an embedded database, so the phones are served from the program's own
+// process, each serving thread on an attachment of its own. With a server database the program
+// starts nothing: the service installed beside the server answers the phones.
+#include "web/uAjustesWeb.h"
+#include "web/uServidorWeb.h"
+
+#include <QString>
+#include <memory>
+
+struct ServicoWebLocal {
+    // Serving; empty when the settings leave it off, the database is on a server, or it could
+    // not start.
+    std::unique_ptr<ServidorWeb> servidor;
+    // Why it is off although the settings turn it on; empty otherwise.
+    QString motivo;
+};
+
+// Starts the service after the login, for the session's company, when the database is a local
+// file and the settings turn it on. A failure (port in use, certificate unreadable) is told once
+// and the program goes on without it. The service stops when the pointer goes, before the
+// connection it copied its parameters from.
+ServicoWebLocal IniciaServicoWebLocal(fb::Conexao& conexao, const AjustesWeb& ajustes);
