@@ -1,14 +1,38 @@
-// The order pad's service as a separate process, beside a program that holds the embedded
-// database: it cannot attach, and it says so and ends at once.
+// The order pad and the processes around a local database: the separate service beside a program
+// that holds the file cannot attach, and says so and ends at once; the program itself, on a real
+// X server, serves the phones after the login and stops serving when a signal ends it.
+#include "platform/fb/FbConexao.h"
 #include "tests/apoio/uBancoTeste.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 namespace {
+
+constexpr int kPrazoMs = 20000;
+
+// Runs a command to its end; its standard output.
+QByteArray executa(const QString& programa, const QStringList& argumentos,
+                   const QString& tela = {}) {
+    QProcess p;
+    if (!tela.isEmpty()) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("DISPLAY"), tela);
+        p.setProcessEnvironment(ambiente);
+    }
+    p.start(programa, argumentos);
+    p.waitForFinished(kPrazoMs);
+    return p.readAllStandardOutput();
+}
 
 TEST(ServicoWebProcesso, BancoLocalAbertoPeloProgramaFalhaLogoDizendoPorque) {
     // This process holds the file, as the program does on a single machine.
@@ -38,6 +62,120 @@ TEST(ServicoWebProcesso, BancoLocalAbertoPeloProgramaFalhaLogoDizendoPorque) {
     EXPECT_TRUE(erro.contains(QStringLiteral("está aberto pelo Controle de Mesas nesta máquina")))
         << erro.toStdString();
     EXPECT_TRUE(erro.contains(banco.caminho())) << erro.toStdString();
+}
+
+// A private X server on a free display, for as long as the object lives.
+class ServidorX {
+public:
+    ServidorX() {
+        mXvfb.start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                     QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (mXvfb.waitForReadyRead(10000)) {
+            mTela = QStringLiteral(":") + QString::fromLatin1(mXvfb.readLine().trimmed());
+        }
+    }
+    ~ServidorX() {
+        mXvfb.terminate();
+        mXvfb.waitForFinished(5000);
+    }
+    QString tela() const { return mTela; }
+
+private:
+    QProcess mXvfb;
+    QString mTela;
+};
+
+TEST(ServicoWebProcesso, ProgramaComBancoLocalAtendeOsCelularesDepoisDoLoginEParaNoSinal) {
+    for (const char* ferramenta : {"Xvfb", "xdotool"}) {
+        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(ferramenta)).isEmpty())
+            << ferramenta << " missing: run scripts/dependencias.sh";
+    }
+    ServidorX x;
+    ASSERT_FALSE(x.tela().isEmpty());
+    QTemporaryDir pasta;
+    const QString banco = pasta.filePath(QStringLiteral("Dados/DADOS.GDB"));
+    QDir(pasta.path()).mkpath(QStringLiteral("Dados"));
+    executa(QStringLiteral(CM_CRIABANCO), {banco, QStringLiteral("--demo"),
+                                           QStringLiteral("--senha"), QStringLiteral("masterkey")});
+    ASSERT_TRUE(QFile::exists(banco)) << "criabanco --demo failed";
+    quint16 porta = 0;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        porta = livre.serverPort();
+    }
+    QFile config(pasta.filePath(QStringLiteral("config.ini")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("[DADOS]\r\nPATH=" + banco.toUtf8() +
+                 "\r\nUSUARIO=SYSDBA\r\nSENHA=masterkey\r\n[WEB]\r\nATIVO=S\r\n"
+                 "ENDERECO=127.0.0.1\r\nPORTA=" +
+                 QByteArray::number(porta) + "\r\n");
+    config.close();
+
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    ambiente.insert(QStringLiteral("DISPLAY"), x.tela());
+    ambiente.insert(QStringLiteral("CONTROLE_MESAS_PASTA"), pasta.path());
+    programa.setProcessEnvironment(ambiente);
+    programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    programa.start(QStringLiteral(CM_PROGRAMA), QStringList{});
+    ASSERT_TRUE(programa.waitForStarted());
+    httplib::Client c("127.0.0.1", porta);
+    c.set_connection_timeout(1);
+    c.set_read_timeout(10);
+
+    // The default user of a new database logs in at the login window.
+    const QByteArray janela = executa(QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--sync"),
+                                       QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                       QStringLiteral("VORTELIA 16 MERIDALINE")},
+                                      x.tela());
+    ASSERT_FALSE(janela.trimmed().isEmpty());
+    const QString id = QString::fromLatin1(janela.split('\n').first().trimmed());
+    EXPECT_FALSE(c.Get("/")) << "served before the login";
+    const auto xdotool = [&x](const QStringList& argumentos) {
+        executa(QStringLiteral("xdotool"), argumentos, x.tela());
+    };
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+             QStringLiteral("ADMIN")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+             QStringLiteral("123")});
+    // Past the company to "Confirmar".
+    xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+             QStringLiteral("space")});
+
+    QElapsedTimer relogio;
+    relogio.start();
+    httplib::Result pagina = c.Get("/");
+    while (!pagina && relogio.elapsed() < kPrazoMs) {
+        QThread::msleep(200);
+        pagina = c.Get("/");
+    }
+    ASSERT_TRUE(pagina) << "not serving after the login";
+    EXPECT_EQ(pagina->status, 200);
+    const auto login =
+        c.Post("/api/login", R"({"usuario":"ADMIN","senha":"123"})", "application/json");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 200) << login->body;
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(programa.processId()), SIGTERM), 0);
+    const bool terminou = programa.waitForFinished(kPrazoMs);
+    if (!terminou) {
+        programa.kill();
+        programa.waitForFinished(5000);
+    }
+    ASSERT_TRUE(terminou) << "still running after SIGTERM";
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.exitCode(), 0);
+    EXPECT_FALSE(c.Get("/")) << "still serving after the program ended";
+    fb::Conexao depois(
+        fb::ParametrosConexao{banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 5});
+    EXPECT_NO_THROW(depois.abre()) << "the program left the database in use";
 }
 
 } // namespace
