@@ -1,10 +1,22 @@
 // Several workstations work the same tables at once through a private server, each a process of
 // the simulator, and every invariant must hold at the end. CM_SIMULADOR_ESTACOES and
-// CM_SIMULADOR_SEGUNDOS make a longer run by hand (docs/reliability.md).
+// CM_SIMULADOR_SEGUNDOS make a longer run by hand (docs/reliability.md). A workstation killed in
+// the middle of an action leaves a record the checker reads.
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbTransacao.h"
 #include "tests/apoio/uServidorFirebird.h"
+#include "tools/simulador/uVerificador.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -50,6 +62,75 @@ TEST(Simulador, EstacoesAoMesmoTempoMantemAsInvariantes) {
     for (const char* tipo : {"abrir", "vender", "transferir", "cancelar", "fechar"}) {
         EXPECT_GT(gravadas.value(QString::fromLatin1(tipo)), 0) << tipo;
     }
+}
+
+// The last line of a record: "inicio" while an action is under way.
+QString ultimaFase(const QString& arquivo) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QList<QByteArray> linhas = f.readAll().trimmed().split('\n');
+    return QJsonDocument::fromJson(linhas.last()).object().value(QStringLiteral("fase")).toString();
+}
+
+TEST(Simulador, EstacaoMortaNoMeioDeUmaAcaoDeixaUmRegistroQueOVerificadorLe) {
+    constexpr int kMortes = 3;
+    ServidorFirebird servidor;
+    const std::unique_ptr<fb::Conexao> conexao = servidor.conexao();
+    {
+        fb::Transacao t(*conexao);
+        fb::Comando c(t, QStringLiteral("insert into mesas (id, numero_mesa, descricao) values "
+                                        "(:pID, :pNumero, :pDescricao)"));
+        for (int m = 1; m <= 6; ++m) {
+            c.define(QStringLiteral("pID"), m);
+            c.define(QStringLiteral("pNumero"), QString::number(m));
+            c.define(QStringLiteral("pDescricao"), QStringLiteral("MESA %1").arg(m));
+            c.executa();
+        }
+        t.commit();
+    }
+    QTemporaryDir registro;
+    // The workstation and those started in its place: each but the last killed with SIGKILL while
+    // its record shows an action under way.
+    for (int vez = 0; vez <= kMortes; ++vez) {
+        const QString marca =
+            QStringLiteral("RkE1") + (vez == 0 ? QString() : QStringLiteral("r%1").arg(vez));
+        const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+        QProcess estacao;
+        estacao.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        estacao.start(QStringLiteral(CM_SIMULADOR),
+                      {"--banco", servidor.caminhoBanco(), "--estacao", marca, "--semente",
+                       QString::number(vez + 1), "--largada", QString::number(agora), "--fim",
+                       QString::number(agora + 4000), "--registro", registro.path()});
+        ASSERT_TRUE(estacao.waitForStarted());
+        const QString arquivo =
+            QDir(registro.path()).filePath(QStringLiteral("estacao-%1.jsonl").arg(marca));
+        if (vez == kMortes) {
+            ASSERT_TRUE(estacao.waitForFinished(60000));
+            EXPECT_EQ(estacao.exitCode(), 0);
+            continue;
+        }
+        QThread::msleep(1500);
+        while (ultimaFase(arquivo) != QLatin1String("inicio")) {
+            QThread::usleep(200);
+        }
+        ::kill(static_cast<pid_t>(estacao.processId()), SIGKILL);
+        ASSERT_TRUE(estacao.waitForFinished(10000));
+        ASSERT_EQ(ultimaFase(arquivo), QStringLiteral("inicio"));
+    }
+
+    const ResultadoVerificacao r = VerificaExecucao(registro.path(), *conexao);
+    std::cout << r.texto().join('\n').toStdString() << std::endl;
+    EXPECT_TRUE(r.aprovado()) << r.texto().join('\n').toStdString();
+    qint64 interrompidas = 0;
+    qint64 confirmadas = 0;
+    for (const QMap<QString, qint64>& porResultado : r.operacoes) {
+        interrompidas += porResultado.value(QStringLiteral("interrompida"));
+        confirmadas += porResultado.value(QStringLiteral("confirmado"));
+    }
+    EXPECT_EQ(interrompidas, kMortes);
+    EXPECT_GT(confirmadas, 0);
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 #include "tools/simulador/uCoordenador.h"
 
 #include "lib/uLibrary.h"
+#include "tools/simulador/uDiario.h"
 #include "tools/simulador/uEstacaoSimulada.h"
 #include "tools/simulador/uInvariantes.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QThread>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -153,11 +156,15 @@ int ExecutaSimulacao(const OpcoesSimulacao& opcoes, QTextStream& saida) {
 }
 
 int ExecutaEstacao(const fb::ParametrosConexao& conexao, const QString& marca, quint64 semente,
-                   qint64 largada, qint64 fim, QTextStream& saida) {
+                   qint64 largada, qint64 fim, const QString& registro, QTextStream& saida) {
+    std::optional<Diario> diario;
+    if (!registro.isEmpty()) {
+        diario.emplace(QDir(registro).filePath(QStringLiteral("estacao-%1.jsonl").arg(marca)));
+    }
     const Sessao sessao(conexao);
     RelatorioEstacao relatorio;
     {
-        EstacaoSimulada estacao(marca, semente);
+        EstacaoSimulada estacao(marca, semente, diario ? &*diario : nullptr);
         while (QDateTime::currentMSecsSinceEpoch() < largada) {
             QThread::msleep(1);
         }

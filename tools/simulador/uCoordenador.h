@@ -21,6 +21,7 @@ struct OpcoesSimulacao {
 int ExecutaSimulacao(const OpcoesSimulacao& opcoes, QTextStream& saida);
 
 // One workstation: waits for `largada`, works until `fim` (milliseconds since the epoch), then
-// writes its report as one JSON document to `saida`. Answers the exit code.
+// writes its report as one JSON document to `saida`. With a `registro` folder, every operation is
+// recorded as it goes in "estacao-<marca>.jsonl" there. Answers the exit code.
 int ExecutaEstacao(const fb::ParametrosConexao& conexao, const QString& marca, quint64 semente,
-                   qint64 largada, qint64 fim, QTextStream& saida);
+                   qint64 largada, qint64 fim, const QString& registro, QTextStream& saida);

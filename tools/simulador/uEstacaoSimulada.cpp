@@ -4,9 +4,11 @@
 #include "lib/uMensagens.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbContador.h"
+#include "platform/fb/FbErro.h"
 #include "platform/fb/FbTransacao.h"
 #include "tables/uCorrecaoItem.h"
 #include "tables/uRegistroItens.h"
+#include "tools/simulador/uDiario.h"
 #include "tools/simulador/uFechamentoCaixa.h"
 #include "ui/uDialogos.h"
 
@@ -90,12 +92,17 @@ int ultimoIDItem() {
 
 } // namespace
 
-EstacaoSimulada::EstacaoSimulada(const QString& marca, quint64 semente)
+EstacaoSimulada::EstacaoSimulada(const QString& marca, quint64 semente, Diario* diario)
     : mMarca(marca)
-    , mSorteio(semente) {
+    , mSorteio(semente)
+    , mDiario(diario) {
     DmTrevalo = &mTrevalo;
     Dialogos::DefineRespondedor([this](const Dialogos::Dialogo& d) {
         ++mRelatorio.mensagens[nomeTipo(d.tipo)][d.texto];
+        if (d.tipo != Dialogos::Tipo::Pergunta && d.tipo != Dialogos::Tipo::Confirmacao &&
+            d.tipo != Dialogos::Tipo::Escolha) {
+            mUltimaCaixa = d.texto;
+        }
         return resposta(d.tipo);
     });
     // As in the program: the data layer's messages go to a plain box.
@@ -132,6 +139,20 @@ QString EstacaoSimulada::nome(Operacao operacao) {
     return {};
 }
 
+QString EstacaoSimulada::nome(Desfecho::Resultado resultado) {
+    switch (resultado) {
+    case Desfecho::Resultado::Confirmado:
+        return QStringLiteral("confirmado");
+    case Desfecho::Resultado::Recusado:
+        return QStringLiteral("recusado");
+    case Desfecho::Resultado::Falhou:
+        return QStringLiteral("falhou");
+    case Desfecho::Resultado::Desconhecido:
+        return QStringLiteral("desconhecido");
+    }
+    return {};
+}
+
 void EstacaoSimulada::executa(qint64 fim) {
     while (QDateTime::currentMSecsSinceEpoch() < fim) {
         Operacao operacao = sorteiaOperacao();
@@ -141,34 +162,96 @@ void EstacaoSimulada::executa(qint64 fim) {
                             operacao == Operacao::Cancelar)) {
             operacao = Operacao::Abrir;
         }
-        ++mRelatorio.operacoes[nome(operacao)];
-        bool gravou = false;
-        // Each operation runs as the board runs its commands: an error is shown in a box.
-        Dialogos::Executa([&] {
-            switch (operacao) {
-            case Operacao::Abrir:
-                gravou = abreMesa();
-                break;
-            case Operacao::Vender:
-                gravou = vendeItem();
-                break;
-            case Operacao::Transferir:
-                gravou = transfereItem();
-                break;
-            case Operacao::Cancelar:
-                gravou = cancelaItem();
-                break;
-            case Operacao::Atualizar:
-                gravou = atualizaMesas();
-                break;
-            case Operacao::Fechar:
-                gravou = fechaNoCaixa();
-                break;
-            }
-        });
-        if (gravou) {
-            ++mRelatorio.gravadas[nome(operacao)];
+        executaOperacao(operacao);
+    }
+}
+
+void EstacaoSimulada::executaOperacao(Operacao operacao) {
+    using Resultado = Desfecho::Resultado;
+    ++mRelatorio.operacoes[nome(operacao)];
+    const QString id = QStringLiteral("%1-%2").arg(mMarca).arg(++mOperacoes);
+    mDesfecho = {};
+    // The items to write are drawn first, so that the record names them before anything is
+    // asked of the database.
+    mItens.clear();
+    if (operacao == Operacao::Abrir || operacao == Operacao::Vender) {
+        mItens = sorteiaItens();
+        for (const TDmTrevalo::ItemMesa& item : std::as_const(mItens)) {
+            mDesfecho.itens.append(item.descricao);
         }
+    }
+    if (mDiario != nullptr) {
+        mDiario->registra({{QStringLiteral("t"), Diario::agora()},
+                           {QStringLiteral("fase"), QStringLiteral("inicio")},
+                           {QStringLiteral("op"), nome(operacao)},
+                           {QStringLiteral("id"), id},
+                           {QStringLiteral("itens"), mDesfecho.itens}});
+    }
+    mUltimaCaixa.clear();
+    const qint64 caixasAntes = caixasMostradas();
+    bool gravou = false;
+    // Each operation runs as the board runs its commands: an error is shown in a box. Whether
+    // the database kept what was asked is told by the error: a connection lost on the way leaves
+    // it unknown, any other error rolled the transaction back.
+    const auto erro = [&](Resultado resultado, const QString& texto) {
+        mDesfecho.resultado = mDesfecho.escrito ? Resultado::Confirmado : resultado;
+        mDesfecho.mensagem = texto;
+        Dialogos::MostraErro(texto);
+    };
+    try {
+        switch (operacao) {
+        case Operacao::Abrir:
+            gravou = abreMesa();
+            break;
+        case Operacao::Vender:
+            gravou = vendeItem();
+            break;
+        case Operacao::Transferir:
+            gravou = transfereItem();
+            break;
+        case Operacao::Cancelar:
+            gravou = cancelaItem();
+            break;
+        case Operacao::Atualizar:
+            gravou = atualizaMesas();
+            break;
+        case Operacao::Fechar:
+            gravou = fechaNoCaixa();
+            break;
+        }
+        // The refresh writes what is due whenever it runs: done when it ran to the end.
+        const bool feito = gravou || mDesfecho.escrito || operacao == Operacao::Atualizar;
+        mDesfecho.resultado = feito ? Resultado::Confirmado : Resultado::Recusado;
+        mDesfecho.mensagem = caixasMostradas() != caixasAntes ? mUltimaCaixa : QString();
+    } catch (const fb::Erro& e) {
+        erro(e.conexaoPerdida() ? Resultado::Desconhecido : Resultado::Falhou, TextoErroBanco(e));
+    } catch (const std::exception& e) {
+        erro(Resultado::Falhou, QString::fromUtf8(e.what()));
+    }
+    if (gravou) {
+        ++mRelatorio.gravadas[nome(operacao)];
+    }
+    if (mDiario != nullptr) {
+        QJsonObject fim{{QStringLiteral("t"), Diario::agora()},
+                        {QStringLiteral("fase"), QStringLiteral("fim")},
+                        {QStringLiteral("op"), nome(operacao)},
+                        {QStringLiteral("id"), id},
+                        {QStringLiteral("resultado"), nome(mDesfecho.resultado)},
+                        {QStringLiteral("mesa"), mDesfecho.mesa},
+                        {QStringLiteral("itens"), mDesfecho.itens}};
+        if (mDesfecho.conta != 0) {
+            fim.insert(QStringLiteral("conta"), mDesfecho.conta);
+        }
+        if (mDesfecho.destino != 0) {
+            fim.insert(QStringLiteral("destino"), mDesfecho.destino);
+        }
+        if (!mDesfecho.mensagem.isEmpty()) {
+            fim.insert(QStringLiteral("mensagem"), mDesfecho.mensagem);
+        }
+        if (!mDesfecho.fechada.isEmpty()) {
+            fim.insert(QStringLiteral("fechada"), mDesfecho.fechada);
+        }
+        mDiario->registra(fim);
     }
 }
 
@@ -213,7 +296,6 @@ bool EstacaoSimulada::pressionaMesaAberta() {
 }
 
 QList<TDmTrevalo::ItemMesa> EstacaoSimulada::sorteiaItens() {
-    ++mSequencia;
     QList<TDmTrevalo::ItemMesa> itens;
     const int quantos = 1 + sorteia(3);
     for (int k = 1; k <= quantos; ++k) {
@@ -222,7 +304,7 @@ QList<TDmTrevalo::ItemMesa> EstacaoSimulada::sorteiaItens() {
         itens.append({p.id,
                       QStringLiteral("%1.%2.%3 %4")
                           .arg(mMarca)
-                          .arg(mSequencia)
+                          .arg(mOperacoes)
                           .arg(k)
                           .arg(QLatin1String(p.descricao)),
                       quant, p.preco, quant * p.preco});
@@ -260,19 +342,30 @@ qint64 EstacaoSimulada::caixasMostradas() const {
     return t;
 }
 
+void EstacaoSimulada::anotaItemAtual() {
+    const dataset::ClientDataSet& itens = mTrevalo.CdsMesasItens;
+    mDesfecho.mesa = mTrevalo.CdsMesasAbertas.inteiro(QStringLiteral("ID_MESA"));
+    mDesfecho.conta = mTrevalo.CdsMesasAbertas.inteiro(QStringLiteral("ID"));
+    if (itens.ativo() && !itens.vazio()) {
+        mDesfecho.itens.append(itens.inteiro(QStringLiteral("ID")));
+    }
+}
+
 // "Abrir Mesas" on a table of the chooser, confirmed in the registration window.
 bool EstacaoSimulada::abreMesa() {
     dataset::ClientDataSet& mesas = mTrevalo.CdsMesas;
     mesas.vaiPara(sorteia(static_cast<int>(mesas.quantidade())));
     const int idMesa = mesas.inteiro(QStringLiteral("ID"));
+    mDesfecho.mesa = idMesa;
     bool gravou = false;
     if (MesaEscolhidaLivre(mTrevalo, 0, idMesa)) {
-        const QList<TDmTrevalo::ItemMesa> itens = sorteiaItens();
         const int ultimo = ultimoIDItem();
-        const int idConta = mTrevalo.AbreMesaComItens(idMesa, itens);
+        const int idConta = mTrevalo.AbreMesaComItens(idMesa, mItens);
         if (idConta > 0) {
+            mDesfecho.escrito = true;
+            mDesfecho.conta = idConta;
             mRelatorio.contas << idConta;
-            registraItens(ultimo, itens);
+            registraItens(ultimo, mItens);
             gravou = true;
         }
     }
@@ -286,10 +379,14 @@ bool EstacaoSimulada::abreMesa() {
 bool EstacaoSimulada::vendeItem() {
     pressionaMesaAberta();
     const int idMesa = mTrevalo.CdsMesasAbertas.inteiro(QStringLiteral("ID_MESA"));
-    const QList<TDmTrevalo::ItemMesa> itens = sorteiaItens();
+    mDesfecho.mesa = idMesa;
+    mDesfecho.conta = mTrevalo.CdsMesasAbertas.inteiro(QStringLiteral("ID"));
     const int ultimo = ultimoIDItem();
-    GravaItensMesa(mTrevalo, idMesa, idMesa, itens);
-    const bool gravou = registraItens(ultimo, itens) > 0;
+    const qint64 antes = caixasMostradas();
+    GravaItensMesa(mTrevalo, idMesa, idMesa, mItens);
+    // Without the warning of a closed account the items were written.
+    mDesfecho.escrito = caixasMostradas() == antes;
+    const bool gravou = registraItens(ultimo, mItens) > 0;
     mQuadro.AtualizaValoresMesas();
     return gravou;
 }
@@ -302,12 +399,15 @@ bool EstacaoSimulada::transfereItem() {
         itens.vaiPara(sorteia(static_cast<int>(itens.quantidade())));
     }
     EscolheMesaDestino(mTrevalo, sorteia(static_cast<int>(mTrevalo.CdsMesas.quantidade())));
+    anotaItemAtual();
+    mDesfecho.destino = mTrevalo.CdsMesas.inteiro(QStringLiteral("ID"));
     const qint64 antes = caixasMostradas();
     if (!TransfereItemAtual(mTrevalo)) {
         return false; // the waiter gives up with Esc
     }
     // Nothing but the question was shown: the item moved.
     const bool gravou = caixasMostradas() == antes;
+    mDesfecho.escrito = gravou;
     mQuadro.AtualizaValoresMesas();
     mTrevalo.Dados_MesasAbertas();
     mQuadro.PreencheMesas();
@@ -321,6 +421,7 @@ bool EstacaoSimulada::cancelaItem() {
     if (!itens.vazio()) {
         itens.vaiPara(sorteia(static_cast<int>(itens.quantidade())));
     }
+    anotaItemAtual();
     const qint64 antes = caixasMostradas();
     return CancelaItemAtual(mTrevalo) && caixasMostradas() == antes;
 }
@@ -349,10 +450,11 @@ bool EstacaoSimulada::fechaNoCaixa() {
     if (abertas.isEmpty()) {
         return false;
     }
-    const std::optional<ContaFechada> fechada =
-        FechaContaNoCaixa(abertas.at(sorteia(static_cast<int>(abertas.size()))));
+    mDesfecho.conta = abertas.at(sorteia(static_cast<int>(abertas.size())));
+    const std::optional<ContaFechada> fechada = FechaContaNoCaixa(mDesfecho.conta);
     if (fechada) {
         mRelatorio.fechadas << *fechada;
+        mDesfecho.fechada = fechada->paraJson();
     }
     return fechada.has_value();
 }

@@ -59,6 +59,19 @@ bool EhMensagemInesperada(const QString& tipo, const QString& texto) {
            !EhMensagemDeConflito(texto);
 }
 
+QJsonObject ContaFechada::paraJson() const {
+    return {{"id", id},
+            {"status", status},
+            {"valor", valor},
+            {"soma", soma},
+            {"itens", inteirosParaJson(itens)}};
+}
+
+ContaFechada ContaFechada::deJson(const QJsonObject& json) {
+    return {json.value("id").toInt(), json.value("status").toInt(), json.value("valor").toDouble(),
+            json.value("soma").toDouble(), inteirosDeJson(json.value("itens"))};
+}
+
 qint64 RelatorioEstacao::total(const QMap<QString, qint64>& contador) {
     qint64 t = 0;
     for (const qint64 v : contador) {
@@ -111,11 +124,7 @@ QJsonObject RelatorioEstacao::paraJson() const {
     }
     QJsonArray jsonFechadas;
     for (const ContaFechada& c : fechadas) {
-        jsonFechadas.append(QJsonObject{{"id", c.id},
-                                        {"status", c.status},
-                                        {"valor", c.valor},
-                                        {"soma", c.soma},
-                                        {"itens", inteirosParaJson(c.itens)}});
+        jsonFechadas.append(c.paraJson());
     }
     return {{"operacoes", contadorParaJson(operacoes)},
             {"gravadas", contadorParaJson(gravadas)},
@@ -142,10 +151,7 @@ RelatorioEstacao RelatorioEstacao::deJson(const QJsonObject& json) {
         r.itens.append({item.at(0).toInt(), item.at(1).toString()});
     }
     for (const QJsonValue& v : json.value("fechadas").toArray()) {
-        const QJsonObject c = v.toObject();
-        r.fechadas.append({c.value("id").toInt(), c.value("status").toInt(),
-                           c.value("valor").toDouble(), c.value("soma").toDouble(),
-                           inteirosDeJson(c.value("itens"))});
+        r.fechadas.append(ContaFechada::deJson(v.toObject()));
     }
     for (const QJsonValue& v : json.value("falhas").toArray()) {
         r.falhas << v.toString();

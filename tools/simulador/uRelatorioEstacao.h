@@ -21,6 +21,9 @@ struct ContaFechada {
     double valor = 0; // VALOR as read
     double soma = 0;  // PRECO_TOTAL of its live items
     QList<int> itens; // IDs of its item rows, ascending
+
+    QJsonObject paraJson() const;
+    static ContaFechada deJson(const QJsonObject& json);
 };
 
 struct RelatorioEstacao {

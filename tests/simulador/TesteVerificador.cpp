@@ -1,0 +1,333 @@
+// The checker of a run with faults finds each way what the workstations and phones were told can
+// disagree with the database and the printers, and measures how long actions took to work again
+// after each fault.
+#include "data/uDmTrevalo.h"
+#include "data/uFilaProducao.h"
+#include "data/uTicketProducao.h"
+#include "lib/uLibrary.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbTransacao.h"
+#include "tests/apoio/uBancoTeste.h"
+#include "tools/simulador/uFechamentoCaixa.h"
+#include "tools/simulador/uVerificador.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Linhas = QList<QJsonObject>;
+
+int produto(const QString& descricao) {
+    const int id = GeraID(QStringLiteral("PRODUTOS"));
+    ExecutaComando(
+        QStringLiteral("insert into produtos (id, descricao, unidade, preco_venda, ativo, "
+                       "codigo_ncm, edita_desc_ped, bens_consumo, prod_componente, a_granel, "
+                       "item_a_compor) values (:pID, :pDescricao, 'UN', 10, 'T', '09012100', "
+                       "'N', 'N', 'N', 'N', 'N')"),
+        {{"pID", id}, {"pDescricao", descricao}});
+    return id;
+}
+
+int mesa(const QString& numero) {
+    const int id = GeraID(QStringLiteral("MESAS"));
+    ExecutaComando(QStringLiteral("insert into mesas (id, numero_mesa, descricao) values (:pID, "
+                                  ":pNumero, :pNumero)"),
+                   {{"pID", id}, {"pNumero", numero}});
+    return id;
+}
+
+int itemID(const QString& descricao) {
+    return ConsultaValor(QStringLiteral("select id from mesas_itens where descricao = :p"),
+                         {{"p", descricao}})
+        .toInt();
+}
+
+QJsonObject inicio(const QString& id, const QString& op, qint64 t, const QJsonArray& itens = {}) {
+    return {{"t", t}, {"fase", "inicio"}, {"op", op}, {"id", id}, {"itens", itens}};
+}
+
+QJsonObject fim(const QString& id, const QString& op, qint64 t, const QString& resultado,
+                QJsonObject campos = {}) {
+    campos.insert("t", t);
+    campos.insert("fase", "fim");
+    campos.insert("op", op);
+    campos.insert("id", id);
+    campos.insert("resultado", resultado);
+    return campos;
+}
+
+// A small run that went right, through the program's own routines: workstation RtE1 opened two
+// tables, sold, was refused, lost its connection once (the items are there), was killed while
+// opening a third (nothing there), cancelled an item and closed an account at the cashier; phone
+// T1 sent one order that went through and one that was refused; the agent printed every ticket
+// to the kitchen's capture file; the server was down once, healed at kCura.
+struct Execucao {
+    static constexpr qint64 kCura = 1'000'000;
+    BancoTeste banco;
+    QTemporaryDir pasta;
+    TDmTrevalo trevalo;
+    int burguer = produto("BURGUER");
+    int agua = produto("AGUA");
+    int mesa1 = mesa("1"), mesa2 = mesa("2"), mesa3 = mesa("3");
+    int contaA = 0, contaB = 0;
+    QMap<QString, Linhas> registros; // by file name
+    QByteArray captura;
+
+    static TDmTrevalo::ItemMesa item(int idProduto, const QString& descricao, double quant = 1) {
+        return {idProduto, descricao, quant, 10, 10 * quant};
+    }
+
+    Execucao() {
+        const int setor = GeraID("PRODUCAO_SETOR");
+        ExecutaComando("insert into producao_setor (id, nome, impressora) values (:p, "
+                       "'COZINHA', 'cozinha')",
+                       {{"p", setor}});
+        ExecutaComando("insert into producao_setor_produto (id_produto, id_setor) values (:p, :s)",
+                       {{"p", burguer}, {"s", setor}});
+
+        Linhas& e = registros["estacao-RtE1.jsonl"];
+        contaA = trevalo.AbreMesaComItens(
+            mesa1, {item(burguer, "RtE1.1.1 BURGUER"), item(agua, "RtE1.1.2 AGUA")});
+        e << inicio("RtE1-1", "abrir", kCura - 5000, {"RtE1.1.1 BURGUER", "RtE1.1.2 AGUA"})
+          << fim("RtE1-1", "abrir", kCura - 4000, "confirmado",
+                 {{"mesa", mesa1}, {"conta", contaA}});
+        e << inicio("RtE1-2", "vender", kCura - 3000, {"RtE1.2.1 BURGUER"})
+          << fim("RtE1-2", "vender", kCura - 2900, "recusado", {{"mesa", mesa1}});
+        trevalo.RegistraItensMesa(
+            contaA, {item(burguer, "RtE1.3.1 BURGUER", 2), item(agua, "RtE1.3.2 AGUA")});
+        e << inicio("RtE1-3", "vender", kCura - 2000, {"RtE1.3.1 BURGUER", "RtE1.3.2 AGUA"})
+          << fim("RtE1-3", "vender", kCura + 300, "desconhecido", {{"mesa", mesa1}});
+        contaB = trevalo.AbreMesaComItens(mesa2, {item(burguer, "RtE1.4.1 BURGUER")});
+        e << inicio("RtE1-4", "abrir", kCura + 400, {"RtE1.4.1 BURGUER"})
+          << fim("RtE1-4", "abrir", kCura + 500, "confirmado",
+                 {{"mesa", mesa2}, {"conta", contaB}});
+        trevalo.CancelaItemMesa(itemID("RtE1.1.2 AGUA"), contaA);
+        e << inicio("RtE1-5", "cancelar", kCura + 600)
+          << fim("RtE1-5", "cancelar", kCura + 700, "confirmado",
+                 {{"mesa", mesa1},
+                  {"conta", contaA},
+                  {"itens", QJsonArray{itemID("RtE1.1.2 AGUA")}}});
+        const std::optional<ContaFechada> fechada = FechaContaNoCaixa(contaB);
+        e << inicio("RtE1-6", "fechar", kCura + 800)
+          << fim("RtE1-6", "fechar", kCura + 900, "confirmado",
+                 {{"conta", contaB}, {"fechada", fechada->paraJson()}});
+        e << inicio("RtE1-7", "abrir", kCura + 1000, {"RtE1.7.1 AGUA", "RtE1.7.2 BURGUER"});
+
+        Linhas& t = registros["telefone-T1.jsonl"];
+        const QString chave = "T1-1-0123456789abcdef";
+        trevalo.RegistraItensMesa(contaA, {item(burguer, "BURGUER", 2)},
+                                  [&](fb::Transacao& tr, int idConta) {
+                                      fb::Comando c(tr, "insert into mesas_pedidos_web (chave, "
+                                                        "id_conta, id_mesa, itens, total, resumo) "
+                                                        "values (:c, :a, :m, 1, 20, 'X')");
+                                      c.define("c", chave);
+                                      c.define("a", idConta);
+                                      c.define("m", mesa1);
+                                      c.executa();
+                                  });
+        const QJsonArray linhas{QJsonObject{{"produto", burguer}, {"quant", 2}}};
+        const QJsonObject pedido{
+            {"chave", chave}, {"mesa", mesa1}, {"conta", contaA}, {"itens", linhas}};
+        t << inicio("T1-1", "enviar", kCura + 100, linhas)
+          << fim("T1-1", "enviar", kCura + 1200, "confirmado", pedido);
+        t << inicio("T1-2", "enviar", kCura + 1300, linhas)
+          << fim("T1-2", "enviar", kCura + 1400, "recusado",
+                 {{"chave", "T1-2-0123456789abcdef"},
+                  {"mesa", mesa3},
+                  {"conta", 0},
+                  {"itens", linhas}});
+        registros["falhas.jsonl"] << QJsonObject{
+            {"tipo", "servidor"}, {"alvo", "-"}, {"inicio", kCura - 2500}, {"fim", kCura}};
+
+        FilaProducao fila(banco.conexao(), "agente", 60);
+        for (const int id : fila.Devidos()) {
+            const std::optional<TicketReservado> r = fila.Reserva(id);
+            captura += BytesTicketProducao(r->ticket);
+            fila.MarcaImpresso(id);
+        }
+    }
+
+    // The bytes of ticket `id` as the agent printed it, or as a reprint.
+    QByteArray ticket(int id, bool reimpressao) {
+        FilaProducao fila(banco.conexao(), "reimpressao", 60);
+        ExecutaComando("update producao_ticket set estado = 'P' where id = :p", {{"p", id}});
+        std::optional<TicketReservado> r = fila.Reserva(id);
+        fila.MarcaImpresso(id);
+        r->ticket.reimpressao = reimpressao;
+        return BytesTicketProducao(r->ticket);
+    }
+
+    ResultadoVerificacao verifica() {
+        const QDir dir(pasta.path());
+        for (auto r = registros.cbegin(); r != registros.cend(); ++r) {
+            QFile f(dir.filePath(r.key()));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            for (const QJsonObject& linha : r.value()) {
+                // "cru": bytes as they are, a line cut or broken.
+                f.write(linha.contains("cru")
+                            ? linha.value("cru").toString().toUtf8()
+                            : QJsonDocument(linha).toJson(QJsonDocument::Compact) + '\n');
+            }
+        }
+        QFile c(dir.filePath("cozinha.prn"));
+        EXPECT_TRUE(c.open(QIODevice::WriteOnly));
+        c.write(captura);
+        QFile a(dir.filePath("ambiente.json"));
+        EXPECT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(QJsonDocument(QJsonObject{{"capturas", QJsonObject{{"COZINHA", c.fileName()}}}})
+                    .toJson());
+        a.close();
+        c.close();
+        return VerificaExecucao(pasta.path(), banco.conexao());
+    }
+
+    // Sets a field of the end line of operation `id`.
+    void muda(const QString& id, const QString& campo, const QJsonValue& valor) {
+        for (Linhas& linhas : registros) {
+            for (QJsonObject& l : linhas) {
+                if (l.value("id") == id && l.value("fase") == "fim") {
+                    l.insert(campo, valor);
+                }
+            }
+        }
+    }
+};
+
+TEST(Verificador, AchaCadaDesacordoEntreORegistroOBancoEAsImpressoras) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Execucao&)> estraga;
+        QStringList esperadas; // a part of each violation expected, none for a clean run
+    };
+    const QList<Caso> casos{
+        {"a run that went right", [](Execucao&) {}, {}},
+        {"a reprint under its heading", [](Execucao& x) { x.captura += x.ticket(1, true); }, {}},
+        {"the last line cut by the kill",
+         [](Execucao& x) {
+             x.registros["estacao-RtE1.jsonl"] << QJsonObject{{"cru", "{\"t\":1,\"fa"}};
+         },
+         {}},
+        {"confirmed but not there",
+         [](Execucao& x) { x.muda("RtE1-2", "resultado", "confirmado"); },
+         {"RtE1-2 (vender, confirmado): 0 de 1 itens no banco"}},
+        {"refused but there",
+         [](Execucao& x) { x.muda("RtE1-3", "resultado", "recusado"); },
+         {"RtE1-3 (vender, recusado): 2 de 2 itens no banco"}},
+        {"unknown and half there",
+         [](Execucao& x) {
+             x.trevalo.RegistraItensMesa(x.contaA, {Execucao::item(x.agua, "RtE1.7.1 AGUA")});
+         },
+         {"RtE1-7 (abrir, desconhecido): só 1 de 2 itens no banco"}},
+        {"an item written twice",
+         [](Execucao& x) {
+             x.trevalo.RegistraItensMesa(x.contaA, {Execucao::item(x.agua, "RtE1.3.2 AGUA")});
+         },
+         {"o item \"RtE1.3.2 AGUA\" está 2 vezes no banco"}},
+        {"an item no operation wrote",
+         [](Execucao& x) {
+             x.trevalo.RegistraItensMesa(x.contaA, {Execucao::item(x.agua, "RtE1.9.1 AGUA")});
+         },
+         {"(\"RtE1.9.1 AGUA\") no banco, que nenhuma operação registrou"}},
+        {"an account opened elsewhere than told",
+         [](Execucao& x) { x.muda("RtE1-1", "mesa", x.mesa3); },
+         {"RtE1-1 (abrir, confirmado): a conta"}},
+        {"a cancellation confirmed and not there",
+         [](Execucao&) { ExecutaComando("update mesas_itens set cancelado = 'N'"); },
+         {"RtE1-5 (cancelar, confirmado): o item"}},
+        {"an item cancelled by nobody",
+         [](Execucao&) {
+             ExecutaComando("update mesas_itens set cancelado = 'S' where id = :p",
+                            {{"p", itemID("RtE1.3.2 AGUA")}});
+         },
+         {"cancelado no banco sem cancelamento feito"}},
+        {"a closing confirmed and not there",
+         [](Execucao& x) {
+             ExecutaComando("update mesas_abertas set status = 0 where id = :p", {{"p", x.contaB}});
+         },
+         {"RtE1-6 (fechar, confirmado): a conta"}},
+        {"a phone's order confirmed and not there",
+         [](Execucao&) { ExecutaComando("delete from mesas_pedidos_web"); },
+         {"(enviar, confirmado): o pedido T1-1-0123456789abcdef não está no banco",
+          "1 itens sem marca de estação no banco, 0 nos pedidos"}},
+        {"a phone's order refused and there",
+         [](Execucao& x) { x.muda("T1-1", "resultado", "recusado"); },
+         {"T1-1 (enviar, recusado): o pedido T1-1-0123456789abcdef está no banco"}},
+        {"a phone's order there without its items",
+         [](Execucao&) { ExecutaComando("delete from mesas_itens where descricao = 'BURGUER'"); },
+         {"0 itens sem marca de estação no banco, 1 nos pedidos"}},
+        {"an order no phone sent",
+         [](Execucao& x) { x.registros.remove("telefone-T1.jsonl"); },
+         {"pedido T1-1-0123456789abcdef no banco, que nenhum telefone enviou"}},
+        {"a ticket printed twice without the heading",
+         [](Execucao& x) { x.captura += x.ticket(1, false); },
+         {"ticket 1 de COZINHA impresso 2 vezes sem \"REIMPRESSÃO\""}},
+        {"a ticket never printed",
+         [](Execucao& x) { x.captura.clear(); },
+         {"ticket 1 de COZINHA não chegou à impressora"}},
+        {"a ticket printed for nothing committed",
+         [](Execucao& x) {
+             TicketProducao t;
+             t.id = 99;
+             t.setor = "COZINHA";
+             t.linhas = {{1, "RtE1.2.1 BURGUER"}};
+             x.captura += BytesTicketProducao(t);
+         },
+         {"ticket 99 impresso em COZINHA, que não foi gravado"}},
+        {"a ticket line that is not the committed item's",
+         [](Execucao& x) { x.captura.replace("RtE1.1.1", "RtE1.2.1"); },
+         {"ticket 1 impresso em COZINHA com linhas que não são as gravadas"}},
+        {"an item committed without its sector's ticket",
+         [](Execucao&) {
+             ExecutaComando(
+                 "delete from producao_ticket_item where descricao = 'RtE1.3.1 BURGUER'");
+         },
+         {"(\"RtE1.3.1 BURGUER\") gravado sem ticket para o seu setor",
+          "com linhas que não são as gravadas"}},
+        {"a record line broken before its end",
+         [](Execucao& x) {
+             x.registros["estacao-RtE1.jsonl"].insert(2, QJsonObject{{"cru", "{\"t\":1,\"fa\n"}});
+         },
+         {"estacao-RtE1.jsonl: linha 3 ilegível"}},
+    };
+    for (const Caso& caso : casos) {
+        Execucao x;
+        caso.estraga(x);
+        const ResultadoVerificacao r = x.verifica();
+        for (const QString& esperada : caso.esperadas) {
+            EXPECT_TRUE(std::any_of(r.violacoes.cbegin(), r.violacoes.cend(),
+                                    [&](const QString& v) { return v.contains(esperada); }))
+                << caso.nome << ": " << esperada.toStdString() << "\n"
+                << r.texto().join('\n').toStdString();
+        }
+        if (caso.esperadas.isEmpty()) {
+            EXPECT_TRUE(r.aprovado()) << caso.nome << "\n" << r.texto().join('\n').toStdString();
+        }
+    }
+}
+
+TEST(Verificador, ContaDesfechosERecuperacaoAposCadaFalha) {
+    Execucao x;
+    const ResultadoVerificacao r = x.verifica();
+    EXPECT_EQ(r.operacoes.value("vender"),
+              (QMap<QString, qint64>{{"recusado", 1}, {"desconhecido", 1}}));
+    EXPECT_EQ(r.operacoes.value("abrir"),
+              (QMap<QString, qint64>{{"confirmado", 2}, {"desconhecido", 1}, {"interrompida", 1}}));
+    EXPECT_EQ(r.falhas, (QMap<QString, qint64>{{"servidor", 1}}));
+    EXPECT_EQ(r.desconhecidas, (QMap<QString, qint64>{{"presente", 1}, {"ausente", 1}}));
+    // From the heal to the first confirmed action of each kind after it.
+    EXPECT_EQ(r.recuperacao.value("servidor"),
+              (QMap<QString, QList<qint64>>{{"abrir", {500}},
+                                            {"cancelar", {700}},
+                                            {"enviar", {1200}},
+                                            {"fechar", {900}},
+                                            {"todas", {500, 700, 1200, 900}}}));
+}
+
+} // namespace

@@ -1,0 +1,851 @@
+#include "tools/simulador/uVerificador.h"
+
+#include "data/uTicketProducao.h"
+#include "lib/uLibrary.h"
+#include "platform/fb/FbComando.h"
+#include "platform/fb/FbErro.h"
+#include "platform/fb/FbTransacao.h"
+#include "platform/print/uWindows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kConfirmado = QStringLiteral("confirmado");
+const QString kRecusado = QStringLiteral("recusado");
+const QString kFalhou = QStringLiteral("falhou");
+const QString kDesconhecido = QStringLiteral("desconhecido");
+
+// One operation as its process recorded it; without an end when the process was killed first.
+struct Operacao {
+    QString marca;
+    bool telefone = false;
+    QString id;
+    QString op;
+    qint64 inicio = 0;
+    QJsonObject linhaInicio;
+    std::optional<QJsonObject> linhaFim;
+
+    QString resultado() const {
+        return linhaFim ? linhaFim->value(QStringLiteral("resultado")).toString() : kDesconhecido;
+    }
+    bool resolvida() const { return resultado() != kDesconhecido; }
+    // A field of the end line, or of the start line when the end never came.
+    QJsonValue campo(const QString& nome) const {
+        if (linhaFim && linhaFim->contains(nome)) {
+            return linhaFim->value(nome);
+        }
+        return linhaInicio.value(nome);
+    }
+    qint64 fim() const { return linhaFim ? linhaFim->value(QStringLiteral("t")).toInteger() : 0; }
+};
+
+struct Falha {
+    QString tipo;
+    QString alvo;
+    qint64 inicio = 0;
+    std::optional<qint64> fim;
+};
+
+struct Registros {
+    QList<Operacao> operacoes;
+    QList<Falha> falhas;
+    QStringList marcasEstacoes;
+    QMap<QString, QString> capturas; // sector name -> capture file
+};
+
+struct ItemBanco {
+    int conta = 0;
+    int produto = 0;
+    double quant = 0;
+    QString descricao;
+    bool cancelado = false;
+};
+
+struct ContaBanco {
+    int mesa = 0;
+    int status = 0;
+};
+
+struct PedidoWeb {
+    int conta = 0;
+    int mesa = 0;
+    int itens = 0;
+};
+
+struct LinhaTicketBanco {
+    int item = 0;
+    double quant = 0;
+    QString descricao;
+    bool adicional = false;
+};
+
+struct TicketBanco {
+    QString setor;
+    QString estado;
+    std::optional<qint64> impressoEm;
+    QList<LinhaTicketBanco> linhas;
+};
+
+struct Banco {
+    QHash<int, ItemBanco> itens;
+    QHash<QString, QList<int>> porDescricao;
+    QHash<int, ContaBanco> contas;
+    QHash<QString, PedidoWeb> pedidos;
+    bool producao = false; // the database has the production tables
+    QMap<int, TicketBanco> tickets;
+    QList<int> itensSemTicket; // items whose product has a sector, on no sale ticket
+};
+
+// A printed copy of a ticket, as read back from a capture file.
+struct Copia {
+    QString setor;
+    bool reimpressao = false;
+    QByteArray setorImpresso;
+    QList<QByteArray> linhas;
+};
+
+void anotaViolacao(ResultadoVerificacao& r, const QString& texto) {
+    r.violacoes << texto;
+}
+
+// --- the record folder
+
+QList<QJsonObject> leLinhas(const QString& arquivo, ResultadoVerificacao& r) {
+    QList<QJsonObject> linhas;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return linhas;
+    }
+    const QList<QByteArray> brutas = f.readAll().split('\n');
+    for (qsizetype i = 0; i < brutas.size(); ++i) {
+        if (brutas[i].trimmed().isEmpty()) {
+            continue;
+        }
+        QJsonParseError erro{};
+        const QJsonDocument doc = QJsonDocument::fromJson(brutas[i], &erro);
+        if (erro.error != QJsonParseError::NoError || !doc.isObject()) {
+            // Only the last line may be cut, by a process killed while writing it.
+            if (i + 1 < brutas.size() && !brutas.mid(i + 1).join().trimmed().isEmpty()) {
+                anotaViolacao(r, QStringLiteral("%1: linha %2 ilegível")
+                                     .arg(QFileInfo(arquivo).fileName())
+                                     .arg(i + 1));
+            }
+            continue;
+        }
+        linhas << doc.object();
+    }
+    return linhas;
+}
+
+void leOperacoes(const QString& arquivo, const QString& marca, bool telefone, Registros& regs,
+                 ResultadoVerificacao& r) {
+    QHash<QString, qsizetype> porId;
+    for (const QJsonObject& linha : leLinhas(arquivo, r)) {
+        const QString id = linha.value(QStringLiteral("id")).toString();
+        const QString fase = linha.value(QStringLiteral("fase")).toString();
+        if (fase == QLatin1String("inicio")) {
+            if (porId.contains(id)) {
+                anotaViolacao(r, QStringLiteral("operação %1 começou duas vezes").arg(id));
+                continue;
+            }
+            porId.insert(id, regs.operacoes.size());
+            regs.operacoes.append({marca,
+                                   telefone,
+                                   id,
+                                   linha.value(QStringLiteral("op")).toString(),
+                                   linha.value(QStringLiteral("t")).toInteger(),
+                                   linha,
+                                   {}});
+        } else if (fase == QLatin1String("fim")) {
+            const auto i = porId.constFind(id);
+            if (i == porId.cend() || regs.operacoes[*i].linhaFim) {
+                anotaViolacao(r, QStringLiteral("operação %1 terminou sem ter começado").arg(id));
+                continue;
+            }
+            regs.operacoes[*i].linhaFim = linha;
+        }
+    }
+}
+
+void leFalhas(const QString& arquivo, Registros& regs, ResultadoVerificacao& r) {
+    for (const QJsonObject& linha : leLinhas(arquivo, r)) {
+        const QString tipo = linha.value(QStringLiteral("tipo")).toString();
+        const QString alvo = linha.value(QStringLiteral("alvo")).toString();
+        const bool temInicio = linha.contains(QStringLiteral("inicio"));
+        const bool temFim = linha.contains(QStringLiteral("fim"));
+        if (temInicio) {
+            Falha f{tipo, alvo, linha.value(QStringLiteral("inicio")).toInteger(), {}};
+            if (temFim) {
+                f.fim = linha.value(QStringLiteral("fim")).toInteger();
+            }
+            regs.falhas << f;
+        } else if (temFim) {
+            // The heal of the earliest fault of that kind and target still open.
+            const auto aberta =
+                std::find_if(regs.falhas.begin(), regs.falhas.end(), [&](const Falha& f) {
+                    return !f.fim && f.tipo == tipo && f.alvo == alvo;
+                });
+            if (aberta == regs.falhas.end()) {
+                anotaViolacao(
+                    r, QStringLiteral("falha %1 %2 curada sem ter começado").arg(tipo, alvo));
+            } else {
+                aberta->fim = linha.value(QStringLiteral("fim")).toInteger();
+            }
+        }
+    }
+}
+
+Registros leRegistros(const QString& pasta, ResultadoVerificacao& r) {
+    Registros regs;
+    const QDir dir(pasta);
+    for (const bool telefone : {false, true}) {
+        const QString prefixo = telefone ? QStringLiteral("telefone-") : QStringLiteral("estacao-");
+        for (const QString& nome :
+             dir.entryList({prefixo + QStringLiteral("*.jsonl")}, QDir::Files, QDir::Name)) {
+            const QString marca = nome.mid(prefixo.size()).chopped(6);
+            if (!telefone) {
+                regs.marcasEstacoes << marca;
+            }
+            leOperacoes(dir.filePath(nome), marca, telefone, regs, r);
+        }
+    }
+    leFalhas(dir.filePath(QStringLiteral("falhas.jsonl")), regs, r);
+    QFile ambiente(dir.filePath(QStringLiteral("ambiente.json")));
+    if (ambiente.open(QIODevice::ReadOnly)) {
+        const QJsonObject capturas = QJsonDocument::fromJson(ambiente.readAll())
+                                         .object()
+                                         .value(QStringLiteral("capturas"))
+                                         .toObject();
+        for (auto i = capturas.constBegin(); i != capturas.constEnd(); ++i) {
+            regs.capturas.insert(i.key(), i.value().toString());
+        }
+    }
+    return regs;
+}
+
+// --- the database
+
+bool semTabela(const fb::Erro& e) {
+    return e.sqlState() == QLatin1String("42S02");
+}
+
+void leTickets(fb::Transacao& t, Banco& b) {
+    fb::Comando tickets(t, QStringLiteral("select t.id, s.nome, t.estado, t.impresso_em from "
+                                          "producao_ticket t join producao_setor s on s.id = "
+                                          "t.id_setor"));
+    tickets.executa();
+    while (tickets.proxima()) {
+        TicketBanco ticket{tickets.valor(1).toString(), tickets.valor(2).toString(), {}, {}};
+        if (!tickets.valor(3).isNull()) {
+            ticket.impressoEm = tickets.valor(3).toDateTime().toMSecsSinceEpoch();
+        }
+        b.tickets.insert(tickets.valor(0).toInt(), ticket);
+    }
+    fb::Comando linhas(t, QStringLiteral("select ti.id_ticket, ti.id_item, ti.quant, "
+                                         "ti.descricao, ti.adicional from producao_ticket_item ti "
+                                         "order by ti.id_ticket, ti.ordem"));
+    linhas.executa();
+    while (linhas.proxima()) {
+        const auto ticket = b.tickets.find(linhas.valor(0).toInt());
+        if (ticket != b.tickets.end()) {
+            ticket->linhas.append({linhas.valor(1).toInt(), linhas.valor(2).toDouble(),
+                                   linhas.valor(3).toString(),
+                                   linhas.valor(4).toString() == QLatin1String("S")});
+        }
+    }
+    // The sector of an item is its product's own, or its product group's, as the sale's
+    // tickets find it.
+    fb::Comando semTicket(
+        t, QStringLiteral("select i.id from mesas_itens i where coalesce((select first 1 "
+                          "sp.id_setor from producao_setor_produto sp where sp.id_produto = "
+                          "i.id_produto), (select first 1 sg.id_setor from produtos p join "
+                          "producao_setor_grupo sg on sg.id_grupo = p.grupo where p.id = "
+                          "i.id_produto)) is not null and not exists (select 1 from "
+                          "producao_ticket_item ti join producao_ticket k on k.id = ti.id_ticket "
+                          "where ti.id_item = i.id and k.tipo = 'V') order by i.id"));
+    semTicket.executa();
+    while (semTicket.proxima()) {
+        b.itensSemTicket << semTicket.valor(0).toInt();
+    }
+}
+
+Banco leBanco(fb::Conexao& conexao) {
+    Banco b;
+    fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
+    fb::Comando itens(t, QStringLiteral("select i.id, i.id_mesa, i.id_produto, i.quant, "
+                                        "i.descricao, i.cancelado from mesas_itens i"));
+    itens.executa();
+    while (itens.proxima()) {
+        const int id = itens.valor(0).toInt();
+        const ItemBanco item{itens.valor(1).toInt(), itens.valor(2).toInt(),
+                             itens.valor(3).toDouble(), itens.valor(4).toString(),
+                             itens.valor(5).toString() == QLatin1String("S")};
+        b.itens.insert(id, item);
+        b.porDescricao[item.descricao] << id;
+    }
+    fb::Comando contas(t, QStringLiteral("select a.id, a.id_mesa, a.status from mesas_abertas a"));
+    contas.executa();
+    while (contas.proxima()) {
+        b.contas.insert(contas.valor(0).toInt(),
+                        {contas.valor(1).toInt(), contas.valor(2).toInt()});
+    }
+    fb::Comando pedidos(t, QStringLiteral("select p.chave, p.id_conta, p.id_mesa, p.itens from "
+                                          "mesas_pedidos_web p"));
+    pedidos.executa();
+    while (pedidos.proxima()) {
+        b.pedidos.insert(
+            pedidos.valor(0).toString(),
+            {pedidos.valor(1).toInt(), pedidos.valor(2).toInt(), pedidos.valor(3).toInt()});
+    }
+    try {
+        leTickets(t, b);
+        b.producao = true;
+    } catch (const fb::Erro& e) {
+        if (!semTabela(e)) {
+            throw;
+        }
+    }
+    t.commit();
+    return b;
+}
+
+// --- the checks
+
+// Whether the item of that DESCRICAO is a workstation's: it starts with one of their marks.
+bool daEstacao(const QString& descricao, const QStringList& marcas) {
+    return std::any_of(marcas.cbegin(), marcas.cend(), [&descricao](const QString& m) {
+        return descricao.startsWith(m + QLatin1Char('.'));
+    });
+}
+
+void contaDesconhecida(ResultadoVerificacao& r, const Operacao& op, std::optional<bool> presente) {
+    if (op.resolvida()) {
+        return;
+    }
+    r.desconhecidas[!presente   ? QStringLiteral("indefinido")
+                    : *presente ? QStringLiteral("presente")
+                                : QStringLiteral("ausente")]++;
+}
+
+// The items an operation wrote, by their DESCRICAO: all there once when confirmed, none when
+// refused or failed, all or none when unknown. Answers the DESCRICAO texts it recorded.
+QSet<QString> confereItensEstacao(const Operacao& op, const Banco& b, RelatorioEstacao& total,
+                                  ResultadoVerificacao& r) {
+    QSet<QString> descricoes;
+    qsizetype presentes = 0;
+    const QJsonArray itens = op.campo(QStringLiteral("itens")).toArray();
+    for (const QJsonValue& v : itens) {
+        const QString d = v.toString();
+        descricoes.insert(d);
+        const QList<int> ids = b.porDescricao.value(d);
+        if (ids.size() > 1) {
+            anotaViolacao(r, QStringLiteral("%1 (%2): o item \"%3\" está %4 vezes no banco")
+                                 .arg(op.id, op.op, d)
+                                 .arg(ids.size()));
+        }
+        if (!ids.isEmpty()) {
+            ++presentes;
+            for (const int id : ids) {
+                total.itens.append({id, d});
+            }
+        }
+    }
+    const QString resultado = op.resultado();
+    const QString quantos =
+        QStringLiteral("%1 de %2 itens no banco").arg(presentes).arg(itens.size());
+    if (resultado == kConfirmado && presentes != itens.size()) {
+        anotaViolacao(r, QStringLiteral("%1 (%2, confirmado): %3").arg(op.id, op.op, quantos));
+    } else if ((resultado == kRecusado || resultado == kFalhou) && presentes > 0) {
+        anotaViolacao(r, QStringLiteral("%1 (%2, %3): %4").arg(op.id, op.op, resultado, quantos));
+    } else if (resultado == kDesconhecido && presentes > 0 && presentes < itens.size()) {
+        anotaViolacao(r, QStringLiteral("%1 (%2, desconhecido): só %3").arg(op.id, op.op, quantos));
+    }
+    contaDesconhecida(r, op, presentes > 0);
+    if (resultado == kConfirmado && op.op == QLatin1String("abrir")) {
+        const int conta = op.campo(QStringLiteral("conta")).toInt();
+        const int mesa = op.campo(QStringLiteral("mesa")).toInt();
+        if (!b.contas.contains(conta) || b.contas.value(conta).mesa != mesa) {
+            anotaViolacao(r, QStringLiteral("%1 (abrir, confirmado): a conta %2 da mesa %3 não "
+                                            "está no banco")
+                                 .arg(op.id)
+                                 .arg(conta)
+                                 .arg(mesa));
+        } else {
+            total.contas << conta;
+        }
+    }
+    return descricoes;
+}
+
+// A product and a quantity in thousandths: how a phone's line and an item row are matched.
+using LinhaProduto = std::pair<int, qint64>;
+
+LinhaProduto linhaProduto(int produto, double quant) {
+    return {produto, std::llround(quant * 1000)};
+}
+
+// A phone's order is there under its key exactly when it was confirmed (all or none when
+// unknown); the lines of the orders there are, together, the items no workstation wrote.
+void confereTelefones(const QList<Operacao>& operacoes, const Banco& b, const QStringList& marcas,
+                      ResultadoVerificacao& r) {
+    QSet<QString> chaves;
+    QMap<LinhaProduto, qint64> esperadas;
+    for (const Operacao& op : operacoes) {
+        if (!op.telefone || op.op != QLatin1String("enviar")) {
+            continue;
+        }
+        const QString chave = op.campo(QStringLiteral("chave")).toString();
+        chaves.insert(chave);
+        const auto pedido = b.pedidos.constFind(chave);
+        const bool presente = pedido != b.pedidos.cend();
+        const QJsonArray linhas = op.campo(QStringLiteral("itens")).toArray();
+        const QString resultado = op.resultado();
+        if (resultado == kConfirmado) {
+            if (!presente) {
+                anotaViolacao(r, QStringLiteral("%1 (enviar, confirmado): o pedido %2 não está no "
+                                                "banco")
+                                     .arg(op.id, chave));
+            } else if (pedido->mesa != op.campo(QStringLiteral("mesa")).toInt() ||
+                       pedido->conta != op.campo(QStringLiteral("conta")).toInt() ||
+                       pedido->itens != linhas.size()) {
+                anotaViolacao(r, QStringLiteral("%1 (enviar, confirmado): o pedido %2 está no "
+                                                "banco com mesa %3, conta %4 e %5 itens")
+                                     .arg(op.id, chave)
+                                     .arg(pedido->mesa)
+                                     .arg(pedido->conta)
+                                     .arg(pedido->itens));
+            }
+        } else if ((resultado == kRecusado || resultado == kFalhou) && presente) {
+            anotaViolacao(r, QStringLiteral("%1 (enviar, %2): o pedido %3 está no banco")
+                                 .arg(op.id, resultado, chave));
+        }
+        contaDesconhecida(r, op, presente);
+        if (presente) {
+            for (const QJsonValue& v : linhas) {
+                const QJsonObject l = v.toObject();
+                ++esperadas[linhaProduto(l.value(QStringLiteral("produto")).toInt(),
+                                         l.value(QStringLiteral("quant")).toDouble())];
+            }
+        }
+    }
+    for (auto p = b.pedidos.cbegin(); p != b.pedidos.cend(); ++p) {
+        if (!chaves.contains(p.key())) {
+            anotaViolacao(
+                r, QStringLiteral("pedido %1 no banco, que nenhum telefone enviou").arg(p.key()));
+        }
+    }
+    QMap<LinhaProduto, qint64> noBanco;
+    for (const ItemBanco& item : b.itens) {
+        if (!daEstacao(item.descricao, marcas)) {
+            ++noBanco[linhaProduto(item.produto, item.quant)];
+        }
+    }
+    QSet<LinhaProduto> todas;
+    for (auto i = esperadas.cbegin(); i != esperadas.cend(); ++i) {
+        todas.insert(i.key());
+    }
+    for (auto i = noBanco.cbegin(); i != noBanco.cend(); ++i) {
+        todas.insert(i.key());
+    }
+    QList<LinhaProduto> ordenadas(todas.cbegin(), todas.cend());
+    std::sort(ordenadas.begin(), ordenadas.end());
+    for (const LinhaProduto& l : ordenadas) {
+        if (esperadas.value(l) != noBanco.value(l)) {
+            anotaViolacao(r, QStringLiteral("produto %1, quantidade %2: %3 itens sem marca de "
+                                            "estação no banco, %4 nos pedidos de telefone gravados")
+                                 .arg(l.first)
+                                 .arg(static_cast<double>(l.second) / 1000)
+                                 .arg(noBanco.value(l))
+                                 .arg(esperadas.value(l)));
+        }
+    }
+}
+
+// A cancellation or a closing done is there; one there was done by somebody: by an operation
+// confirmed or left unknown that names it, or by one whose process was killed before it could
+// name anything.
+void confereCancelamentosEFechamentos(const QList<Operacao>& operacoes, const Banco& b,
+                                      RelatorioEstacao& total, ResultadoVerificacao& r) {
+    QSet<int> cancelados;
+    QSet<int> fechadas;
+    int cancelamentosSemFim = 0;
+    int fechamentosSemFim = 0;
+    for (const Operacao& op : operacoes) {
+        const bool cancelar = op.op == QLatin1String("cancelar");
+        if (op.telefone || (!cancelar && op.op != QLatin1String("fechar"))) {
+            continue;
+        }
+        if (!op.linhaFim) {
+            ++(cancelar ? cancelamentosSemFim : fechamentosSemFim);
+            contaDesconhecida(r, op, std::nullopt);
+            continue;
+        }
+        const QString resultado = op.resultado();
+        const bool feita = resultado == kConfirmado || resultado == kDesconhecido;
+        if (cancelar) {
+            const QJsonArray itens = op.campo(QStringLiteral("itens")).toArray();
+            const int item = itens.isEmpty() ? 0 : itens.first().toInt();
+            const bool cancelado = b.itens.value(item).cancelado;
+            if (resultado == kConfirmado && !cancelado) {
+                anotaViolacao(r, QStringLiteral("%1 (cancelar, confirmado): o item %2 não está "
+                                                "cancelado no banco")
+                                     .arg(op.id)
+                                     .arg(item));
+            }
+            if (feita) {
+                cancelados.insert(item);
+            }
+            contaDesconhecida(r, op, cancelado);
+        } else {
+            const int conta = op.campo(QStringLiteral("conta")).toInt();
+            const bool fechada = b.contas.value(conta).status != 0;
+            if (resultado == kConfirmado) {
+                if (!fechada) {
+                    anotaViolacao(r, QStringLiteral("%1 (fechar, confirmado): a conta %2 está "
+                                                    "aberta no banco")
+                                         .arg(op.id)
+                                         .arg(conta));
+                }
+                total.fechadas << ContaFechada::deJson(
+                    op.campo(QStringLiteral("fechada")).toObject());
+            }
+            if (feita) {
+                fechadas.insert(conta);
+            }
+            contaDesconhecida(r, op, fechada);
+        }
+    }
+    QList<int> semOperacao;
+    for (auto i = b.itens.cbegin(); i != b.itens.cend(); ++i) {
+        if (i->cancelado && !cancelados.contains(i.key())) {
+            semOperacao << i.key();
+        }
+    }
+    if (semOperacao.size() > cancelamentosSemFim) {
+        std::sort(semOperacao.begin(), semOperacao.end());
+        for (const int item : std::as_const(semOperacao)) {
+            anotaViolacao(
+                r, QStringLiteral("item %1 cancelado no banco sem cancelamento feito").arg(item));
+        }
+    }
+    // Status 3 is a sale at the cashier; 2 is also set by the board's refresh.
+    semOperacao.clear();
+    for (auto i = b.contas.cbegin(); i != b.contas.cend(); ++i) {
+        if (i->status == 3 && !fechadas.contains(i.key())) {
+            semOperacao << i.key();
+        }
+    }
+    if (semOperacao.size() > fechamentosSemFim) {
+        std::sort(semOperacao.begin(), semOperacao.end());
+        for (const int conta : std::as_const(semOperacao)) {
+            anotaViolacao(
+                r, QStringLiteral("conta %1 vendida no banco sem fechamento feito").arg(conta));
+        }
+    }
+}
+
+// --- the printers
+
+const QByteArray kInicioTicket("\x1B@", 2);
+const QByteArray kNegritoLiga("\x1B"
+                              "E\x01",
+                              3);
+const QByteArray kNegritoDesliga("\x1B"
+                                 "E\x00",
+                                 3);
+const QByteArray kReimpressao = ParaWindows1252(QStringLiteral("REIMPRESSÃO"));
+const QByteArray kRegua = QByteArray(42, '-') + '\n';
+
+// The tickets of one capture file, by number.
+QMultiMap<int, Copia> leCaptura(const QString& setor, const QString& arquivo,
+                                ResultadoVerificacao& r) {
+    QMultiMap<int, Copia> copias;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        anotaViolacao(r, QStringLiteral("captura de %1 ilegível: %2").arg(setor, arquivo));
+        return copias;
+    }
+    static const QRegularExpression pedido(
+        QStringLiteral("\\x{1B}E\\x{01}(.*)\\x{1B}E\\x{00}  PEDIDO (\\d+)\\n"));
+    // Each ticket starts with the printer's reset (ESC @).
+    const QByteArray tudo = f.readAll();
+    qsizetype desde = tudo.indexOf(kInicioTicket);
+    while (desde >= 0) {
+        const qsizetype proximo = tudo.indexOf(kInicioTicket, desde + kInicioTicket.size());
+        const QByteArray bytes = tudo.mid(desde, proximo < 0 ? -1 : proximo - desde);
+        desde = proximo;
+        const QRegularExpressionMatch m = pedido.match(QString::fromLatin1(bytes));
+        const qsizetype regua = bytes.indexOf(kRegua);
+        const qsizetype fimLinhas = bytes.indexOf(kRegua, regua + kRegua.size());
+        if (!m.hasMatch() || regua < 0 || fimLinhas < 0) {
+            anotaViolacao(r, QStringLiteral("captura de %1: ticket ilegível").arg(setor));
+            continue;
+        }
+        Copia c{setor, bytes.contains(kReimpressao), m.captured(1).toLatin1(), {}};
+        QByteArray linhas = bytes.mid(regua + kRegua.size(), fimLinhas - regua - kRegua.size());
+        linhas.replace(kNegritoLiga, QByteArray()).replace(kNegritoDesliga, QByteArray());
+        c.linhas = linhas.split('\n');
+        c.linhas.removeAll(QByteArray());
+        copias.insert(m.captured(2).toInt(), c);
+    }
+    return copias;
+}
+
+// A ticket line as the printer gets it.
+QByteArray linhaImpressa(const LinhaTicketBanco& l) {
+    const QString quant = QuantidadeTicket(l.quant);
+    if (l.adicional) {
+        return ParaWindows1252(
+            QStringLiteral("    + ") +
+            (quant == QLatin1String("1") ? QString() : quant + QLatin1Char(' ')) + l.descricao);
+    }
+    return ParaWindows1252(quant + QLatin1Char(' ') + l.descricao);
+}
+
+void confereImpressao(const Registros& regs, const Banco& b, ResultadoVerificacao& r) {
+    if (!b.producao || regs.capturas.isEmpty()) {
+        return;
+    }
+    QMultiMap<int, Copia> copias;
+    for (auto s = regs.capturas.cbegin(); s != regs.capturas.cend(); ++s) {
+        copias.unite(leCaptura(s.key(), s.value(), r));
+    }
+    for (auto c = copias.cbegin(); c != copias.cend(); ++c) {
+        const auto ticket = b.tickets.constFind(c.key());
+        if (ticket == b.tickets.cend()) {
+            anotaViolacao(r, QStringLiteral("ticket %1 impresso em %2, que não foi gravado")
+                                 .arg(c.key())
+                                 .arg(c->setor));
+            continue;
+        }
+        QList<QByteArray> esperadas;
+        for (const LinhaTicketBanco& l : ticket->linhas) {
+            esperadas << linhaImpressa(l);
+            const auto item = b.itens.constFind(l.item);
+            if (item == b.itens.cend()) {
+                anotaViolacao(r, QStringLiteral("ticket %1: linha do item %2, que não foi gravado")
+                                     .arg(c.key())
+                                     .arg(l.item));
+            } else if (item->descricao != l.descricao) {
+                anotaViolacao(r, QStringLiteral("ticket %1: linha \"%2\" do item %3, que é \"%4\"")
+                                     .arg(c.key())
+                                     .arg(l.descricao)
+                                     .arg(l.item)
+                                     .arg(item->descricao));
+            }
+        }
+        if (ticket->setor != c->setor || c->setorImpresso != ParaWindows1252(ticket->setor)) {
+            anotaViolacao(r, QStringLiteral("ticket %1 de %2 impresso em %3")
+                                 .arg(c.key())
+                                 .arg(ticket->setor, c->setor));
+        }
+        if (c->linhas != esperadas) {
+            anotaViolacao(r, QStringLiteral("ticket %1 impresso em %2 com linhas que não são as "
+                                            "gravadas: %3")
+                                 .arg(c.key())
+                                 .arg(c->setor)
+                                 .arg(QString::fromLatin1(c->linhas.join(" | "))));
+        }
+    }
+    for (auto t = b.tickets.cbegin(); t != b.tickets.cend(); ++t) {
+        qsizetype normais = 0;
+        qsizetype reimpressas = 0;
+        for (auto c = copias.constFind(t.key()); c != copias.cend() && c.key() == t.key(); ++c) {
+            ++(c->reimpressao ? reimpressas : normais);
+        }
+        if (normais + reimpressas == 0) {
+            anotaViolacao(r, QStringLiteral("ticket %1 de %2 não chegou à impressora (estado %3)")
+                                 .arg(t.key())
+                                 .arg(t->setor, t->estado));
+        } else if (normais > 1) {
+            anotaViolacao(r, QStringLiteral("ticket %1 de %2 impresso %3 vezes sem \"REIMPRESSÃO\"")
+                                 .arg(t.key())
+                                 .arg(t->setor)
+                                 .arg(normais));
+        }
+    }
+    for (const int item : b.itensSemTicket) {
+        anotaViolacao(r, QStringLiteral("item %1 (\"%2\") gravado sem ticket para o seu setor")
+                             .arg(item)
+                             .arg(b.itens.value(item).descricao));
+    }
+}
+
+// --- the figures
+
+// Whether the process of that mark is the fault's target or one started in its place ("E3",
+// "E3r1", "E3r2", ...).
+bool daMesmaEstacao(const QString& marca, const QString& alvo) {
+    static const QRegularExpression reinicio(QStringLiteral("r\\d+$"));
+    QString base = alvo;
+    base.remove(reinicio);
+    return marca == base ||
+           (marca.startsWith(base) && reinicio.match(marca.mid(base.size())).capturedStart() == 0);
+}
+
+void contaFiguras(const Registros& regs, const Banco& b, ResultadoVerificacao& r) {
+    for (const Operacao& op : regs.operacoes) {
+        ++r.operacoes[op.op][op.resultado()];
+        if (!op.linhaFim) {
+            ++r.operacoes[op.op][QStringLiteral("interrompida")];
+        }
+    }
+    for (const Falha& f : regs.falhas) {
+        ++r.falhas[f.tipo];
+        if (!f.fim) {
+            anotaViolacao(r, QStringLiteral("falha %1 %2 não foi curada").arg(f.tipo, f.alvo));
+            continue;
+        }
+        QMap<QString, qint64> primeira; // by action kind
+        if (f.tipo == QLatin1String("impressora")) {
+            for (const TicketBanco& t : b.tickets) {
+                if (t.impressoEm && *t.impressoEm >= *f.fim &&
+                    (!regs.capturas.contains(f.alvo) || t.setor == f.alvo)) {
+                    const qint64 ms = *t.impressoEm - *f.fim;
+                    const QString acao = QStringLiteral("imprimir");
+                    primeira[acao] = primeira.contains(acao) ? std::min(primeira[acao], ms) : ms;
+                }
+            }
+        } else {
+            const bool soOAlvo =
+                f.tipo == QLatin1String("estacao") || f.tipo == QLatin1String("telefone");
+            for (const Operacao& op : regs.operacoes) {
+                if (op.resultado() != kConfirmado || op.fim() < *f.fim ||
+                    (soOAlvo && !daMesmaEstacao(op.marca, f.alvo))) {
+                    continue;
+                }
+                const qint64 ms = op.fim() - *f.fim;
+                primeira[op.op] = primeira.contains(op.op) ? std::min(primeira[op.op], ms) : ms;
+            }
+        }
+        for (auto p = primeira.cbegin(); p != primeira.cend(); ++p) {
+            r.recuperacao[f.tipo][p.key()] << p.value();
+            r.recuperacao[f.tipo][QStringLiteral("todas")] << p.value();
+        }
+    }
+}
+
+QString contador(const QMap<QString, qint64>& c) {
+    QStringList partes;
+    for (auto i = c.cbegin(); i != c.cend(); ++i) {
+        partes << QStringLiteral("%1 %2").arg(i.key()).arg(i.value());
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+// Sets the session connection for the routines that use it, and gives the previous one back.
+class ConexaoDaSessao {
+public:
+    explicit ConexaoDaSessao(fb::Conexao& conexao)
+        : mAntes(gConexao) {
+        gConexao = &conexao;
+    }
+    ~ConexaoDaSessao() { gConexao = mAntes; }
+    ConexaoDaSessao(const ConexaoDaSessao&) = delete;
+    ConexaoDaSessao& operator=(const ConexaoDaSessao&) = delete;
+
+private:
+    fb::Conexao* mAntes;
+};
+
+// What every workstation's item starts with: the marks' common beginning.
+QString prefixoDasEstacoes(const QStringList& marcas) {
+    if (marcas.isEmpty()) {
+        return QStringLiteral("\x01");
+    }
+    QString prefixo = marcas.first();
+    for (const QString& m : marcas) {
+        qsizetype n = 0;
+        while (n < prefixo.size() && n < m.size() && prefixo[n] == m[n]) {
+            ++n;
+        }
+        prefixo.truncate(n);
+    }
+    return prefixo.isEmpty() ? QStringLiteral("\x01") : prefixo;
+}
+
+} // namespace
+
+bool ResultadoVerificacao::aprovado() const {
+    return violacoes.isEmpty() && std::all_of(invariantes.cbegin(), invariantes.cend(),
+                                              [](const Invariante& i) { return i.mantido(); });
+}
+
+QStringList ResultadoVerificacao::texto() const {
+    QStringList linhas;
+    for (auto op = operacoes.cbegin(); op != operacoes.cend(); ++op) {
+        linhas << QStringLiteral("operação %1: %2").arg(op.key(), contador(op.value()));
+    }
+    linhas << QStringLiteral("falhas: %1").arg(contador(falhas));
+    linhas << QStringLiteral("desconhecidas: %1").arg(contador(desconhecidas));
+    for (auto f = recuperacao.cbegin(); f != recuperacao.cend(); ++f) {
+        QStringList partes;
+        for (auto a = f->cbegin(); a != f->cend(); ++a) {
+            QList<qint64> ms = a.value();
+            std::sort(ms.begin(), ms.end());
+            partes << QStringLiteral("%1 mediana %2 ms, máximo %3 ms (%4)")
+                          .arg(a.key())
+                          .arg(ms.at(ms.size() / 2))
+                          .arg(ms.last())
+                          .arg(ms.size());
+        }
+        linhas << QStringLiteral("recuperação após %1: %2")
+                      .arg(f.key(), partes.join(QStringLiteral("; ")));
+    }
+    for (const Invariante& i : invariantes) {
+        linhas << QStringLiteral("invariante %1: %2")
+                      .arg(i.nome,
+                           i.mantido() ? QStringLiteral("mantido") : QStringLiteral("VIOLADO"));
+        for (const QString& v : i.violacoes) {
+            linhas << QStringLiteral("    ") + v;
+        }
+    }
+    for (const QString& v : violacoes) {
+        linhas << QStringLiteral("VIOLAÇÃO: ") + v;
+    }
+    return linhas;
+}
+
+ResultadoVerificacao VerificaExecucao(const QString& pasta, fb::Conexao& conexao) {
+    const ConexaoDaSessao sessao(conexao);
+    ResultadoVerificacao r;
+    const Registros regs = leRegistros(pasta, r);
+    const Banco b = leBanco(conexao);
+    RelatorioEstacao total;
+    QSet<QString> registrados;
+    for (const Operacao& op : regs.operacoes) {
+        if (!op.telefone && (op.op == QLatin1String("abrir") || op.op == QLatin1String("vender"))) {
+            registrados.unite(confereItensEstacao(op, b, total, r));
+        } else if (!op.telefone && !op.resolvida() &&
+                   (op.op == QLatin1String("transferir") || op.op == QLatin1String("atualizar"))) {
+            contaDesconhecida(r, op, std::nullopt);
+        } else if (op.telefone && op.op == QLatin1String("login")) {
+            contaDesconhecida(r, op, std::nullopt);
+        }
+    }
+    for (auto i = b.itens.cbegin(); i != b.itens.cend(); ++i) {
+        if (daEstacao(i->descricao, regs.marcasEstacoes) && !registrados.contains(i->descricao)) {
+            anotaViolacao(r, QStringLiteral("item %1 (\"%2\") no banco, que nenhuma operação "
+                                            "registrou")
+                                 .arg(i.key())
+                                 .arg(i->descricao));
+        }
+    }
+    confereTelefones(regs.operacoes, b, regs.marcasEstacoes, r);
+    confereCancelamentosEFechamentos(regs.operacoes, b, total, r);
+    confereImpressao(regs, b, r);
+    contaFiguras(regs, b, r);
+    r.invariantes = VerificaInvariantes(total, prefixoDasEstacoes(regs.marcasEstacoes));
+    return r;
+}

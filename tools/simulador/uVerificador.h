@@ -1,0 +1,43 @@
+#pragma once
+
+// After a run with faults, with every fault healed and the production queue empty: what each
+// workstation and phone recorded, held against the database and the printers' capture files.
+// Everything confirmed is there once; nothing refused or failed is there; an outcome left unknown
+// is all there or all absent; every committed ticket reached its sector's printer once, or again
+// only headed as a reprint, and nothing uncommitted was printed. Then today's invariants, and the
+// run's figures.
+#include "tools/simulador/uInvariantes.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace fb {
+class Conexao;
+}
+
+struct ResultadoVerificacao {
+    QStringList violacoes;
+    QList<Invariante> invariantes;
+
+    // Operations by kind ("abrir", ..., "enviar", "login") and outcome; an operation whose end
+    // was never recorded counts as "desconhecido" and also under "interrompida".
+    QMap<QString, QMap<QString, qint64>> operacoes;
+    QMap<QString, qint64> falhas; // faults by kind
+    // Unknown outcomes by how they turned out: "presente", "ausente", or "indefinido" for those
+    // the database cannot tell (a move, a refresh, a login).
+    QMap<QString, qint64> desconhecidas;
+    // Milliseconds from each fault's heal to the first confirmed action of each kind after it,
+    // by fault kind and action kind; "todas" pools the kinds of a fault kind.
+    QMap<QString, QMap<QString, QList<qint64>>> recuperacao;
+
+    bool aprovado() const;
+    // The figures and the violations, one line each.
+    QStringList texto() const;
+};
+
+// Reads the record folder (estacao-*.jsonl, telefone-*.jsonl, falhas.jsonl, ambiente.json), the
+// capture files ambiente.json names by sector, and the database of `conexao`, which serves as the
+// session connection while it runs.
+ResultadoVerificacao VerificaExecucao(const QString& pasta, fb::Conexao& conexao);
