@@ -145,8 +145,9 @@ void BM_CancelaItem(benchmark::State& state) {
             state.ResumeTiming();
         }
         contagem.comeca();
-        if (!a.trevalo->CancelaItemMesa(ids[proximo++], conta)) {
-            state.SkipWithError("the account is not open");
+        if (a.trevalo->CancelaItemMesa(ids[proximo++], conta).resultado !=
+            TDmTrevalo::ResultadoCancelamento::Cancelado) {
+            state.SkipWithError("the item was not cancelled");
             break;
         }
         contagem.termina();

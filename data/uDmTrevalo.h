@@ -181,12 +181,18 @@ public:
     // a sale), SemItem when pIDItem is 0 or no longer on the source; nothing is written in those
     // cases.
     ResultadoTransferencia TransfereItemMesa(int pIDItem, int pIDContaOrigem, int pIDMesaDestino);
+    enum class ResultadoCancelamento { Cancelado, ContaFechada, SemItem };
+    struct Cancelamento {
+        ResultadoCancelamento resultado = ResultadoCancelamento::Cancelado;
+        double total = 0; // the account's VALOR after the cancel
+    };
     // Marks item pIDItem of the open account pIDConta, locked first, cancelled ("S") and stores in
-    // the account the sum of its live items, which it answers. Empty, writing nothing, when the
-    // account is no longer open: a closed account's items and total are those of its sale. With
+    // the account the sum of its live items, which it answers. Nothing is written when the account
+    // is no longer open (ContaFechada: a closed account's items and total are those of its sale),
+    // nor when the item is no longer on it (SemItem: another workstation moved it meanwhile). With
     // pRegistro, a live item's cancel leaves its trail row in the same transaction.
-    std::optional<double> CancelaItemMesa(int pIDItem, int pIDConta,
-                                          const RegistroCancelamento* pRegistro = nullptr);
+    Cancelamento CancelaItemMesa(int pIDItem, int pIDConta,
+                                 const RegistroCancelamento* pRegistro = nullptr);
 
     void CdsMesasNewRecord(dataset::ClientDataSet& DataSet);
     void CdsMesasAbertasNewRecord(dataset::ClientDataSet& DataSet);

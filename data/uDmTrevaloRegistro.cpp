@@ -271,11 +271,11 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
     });
 }
 
-std::optional<double> TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta,
-                                                  const RegistroCancelamento* pRegistro) {
-    return comRetentativa(conexao(), [&](fb::Transacao& t) -> std::optional<double> {
+TDmTrevalo::Cancelamento TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta,
+                                                     const RegistroCancelamento* pRegistro) {
+    return comRetentativa(conexao(), [&](fb::Transacao& t) -> Cancelamento {
         if (!travaContaAberta(t, pIDConta)) {
-            return std::nullopt;
+            return {ResultadoCancelamento::ContaFechada};
         }
         if (pRegistro != nullptr) {
             GravaCancelamento(t, pIDItem, pIDConta, *pRegistro);
@@ -287,11 +287,13 @@ std::optional<double> TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta,
         c.define(QStringLiteral("pItem"), pIDItem);
         c.define(QStringLiteral("pConta"), pIDConta);
         c.executa();
-        if (c.linhasAfetadas() > 0) {
-            GravaProducaoCancelamento(t, sSessao.Usuario, pIDItem);
+        if (c.linhasAfetadas() == 0) {
+            // Rolled back with the trail row: the item went to another table meanwhile.
+            return {ResultadoCancelamento::SemItem};
         }
+        GravaProducaoCancelamento(t, sSessao.Usuario, pIDItem);
         const double total = gravaTotalConta(t, pIDConta);
         t.commit();
-        return total;
+        return {ResultadoCancelamento::Cancelado, total};
     });
 }

@@ -81,14 +81,23 @@ bool CancelaItemAtual(TDmTrevalo& pTrevalo) {
     if (!registro) {
         return false;
     }
-    const std::optional<double> total = pTrevalo.CancelaItemMesa(idItem, idConta, &*registro);
-    if (!total) {
+    const TDmTrevalo::Cancelamento cancelamento =
+        pTrevalo.CancelaItemMesa(idItem, idConta, &*registro);
+    switch (cancelamento.resultado) {
+    case TDmTrevalo::ResultadoCancelamento::ContaFechada:
         Dialogos::MostraAviso(kMesaFechada);
         return false;
+    case TDmTrevalo::ResultadoCancelamento::SemItem:
+        Dialogos::MostraInformacao(QStringLiteral("Nenhum item foi cancelado: o item não está mais "
+                                                  "nesta mesa. Confira os itens da mesa."));
+        pTrevalo.Dados_MesasItens(idConta);
+        return false;
+    case TDmTrevalo::ResultadoCancelamento::Cancelado:
+        break;
     }
     // The views take what the database now holds, with nothing left to save.
     contas.edita();
-    contas.define(QStringLiteral("VALOR"), *total);
+    contas.define(QStringLiteral("VALOR"), cancelamento.total);
     contas.posta();
     contas.confirmaAlteracoes();
     pTrevalo.Dados_MesasItens(idConta);

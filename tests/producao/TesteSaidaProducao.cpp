@@ -7,6 +7,7 @@
 
 using namespace producao;
 using Item = TDmTrevalo::ItemMesa;
+constexpr auto Cancelado = TDmTrevalo::ResultadoCancelamento::Cancelado;
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(SaidaProducao, BancoSemAsTabelasDeProducaoVendeComoAntes) {
                       {{"pID", idConta}})
             .toInt();
     ASSERT_TRUE(trevalo.RegistraItensMesa(idConta, {item(suco, "SUCO")}));
-    ASSERT_TRUE(trevalo.CancelaItemMesa(idItem, idConta).has_value());
+    ASSERT_EQ(trevalo.CancelaItemMesa(idItem, idConta).resultado, Cancelado);
     EXPECT_FALSE(ItemEnviadoProducao(idItem));
     EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 10);
 }
@@ -137,9 +138,9 @@ TEST_F(SaidaProducao, CancelamentoDeItemEnviadoVaiAoSetorUmaVez) {
     EXPECT_TRUE(ItemEnviadoProducao(enviado));
     EXPECT_FALSE(ItemEnviadoProducao(naoEnviado));
 
-    ASSERT_TRUE(trevalo.CancelaItemMesa(enviado, idConta).has_value());
-    ASSERT_TRUE(trevalo.CancelaItemMesa(enviado, idConta).has_value());
-    ASSERT_TRUE(trevalo.CancelaItemMesa(naoEnviado, idConta).has_value());
+    ASSERT_EQ(trevalo.CancelaItemMesa(enviado, idConta).resultado, Cancelado);
+    ASSERT_EQ(trevalo.CancelaItemMesa(enviado, idConta).resultado, Cancelado);
+    ASSERT_EQ(trevalo.CancelaItemMesa(naoEnviado, idConta).resultado, Cancelado);
     const QList<TicketGravado> tickets = ticketsGravados();
     ASSERT_EQ(tickets.size(), 2) << "one cancellation, only of the item that was sent";
     EXPECT_EQ(tickets[1], (TicketGravado{0, "COZINHA", "C", "4", "", "P", {"2 X-BURGUER"}}));

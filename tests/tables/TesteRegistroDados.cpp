@@ -296,7 +296,8 @@ TEST_F(RegistroDados, ContaFechadaNoCaixaNaoPerdeNemCancelaItem) {
          }},
         {"cancel",
          [this](int idItem, int idConta, int) {
-             EXPECT_EQ(trevalo.CancelaItemMesa(idItem, idConta), std::nullopt);
+             EXPECT_EQ(trevalo.CancelaItemMesa(idItem, idConta).resultado,
+                       TDmTrevalo::ResultadoCancelamento::ContaFechada);
          }},
     };
     for (const bool duranteAEspera : {false, true}) {
@@ -340,11 +341,33 @@ TEST_F(RegistroDados, CancelarDuasVezesDeixaCanceladoEOMesmoTotal) {
     const int cancelado = item(idConta, 10);
     item(idConta, 20);
     for (int vez = 1; vez <= 2; ++vez) {
-        EXPECT_EQ(trevalo.CancelaItemMesa(cancelado, idConta), std::optional<double>(20)) << vez;
+        const TDmTrevalo::Cancelamento c = trevalo.CancelaItemMesa(cancelado, idConta);
+        EXPECT_EQ(c.resultado, TDmTrevalo::ResultadoCancelamento::Cancelado) << vez;
+        EXPECT_DOUBLE_EQ(c.total, 20) << vez;
         EXPECT_EQ(doItem(cancelado, "cancelado").toString(), "S") << vez;
         EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 20) << vez;
         EXPECT_EQ(itensDaConta(idConta), 2) << vez;
     }
+}
+
+// An item another workstation moved to another table after the board showed it is not cancelled
+// there, and the cancel says so instead of reporting it done.
+TEST_F(RegistroDados, CancelarItemQueOutroTerminalTransferiuNaoCancelaNada) {
+    const int origem = mesaAberta("1", 30);
+    const int movido = item(origem, 10);
+    item(origem, 20);
+    const int mesaDestino = mesa("2");
+    const int destino = conta(mesaDestino, "2", 0, 0);
+    const auto outra = banco.outraConexao();
+    TDmTrevalo outroTerminal(outra.get());
+    ASSERT_EQ(outroTerminal.TransfereItemMesa(movido, origem, mesaDestino), Resultado::Transferido);
+
+    EXPECT_EQ(trevalo.CancelaItemMesa(movido, origem).resultado,
+              TDmTrevalo::ResultadoCancelamento::SemItem);
+    EXPECT_EQ(doItem(movido, "cancelado").toString(), "N");
+    EXPECT_EQ(doItem(movido, "id_mesa").toInt(), destino);
+    EXPECT_DOUBLE_EQ(valorNoBanco(destino), 10);
+    EXPECT_DOUBLE_EQ(valorNoBanco(origem), 20);
 }
 
 } // namespace
