@@ -74,22 +74,36 @@ QString ultimaFase(const QString& arquivo) {
     return QJsonDocument::fromJson(linhas.last()).object().value(QStringLiteral("fase")).toString();
 }
 
+// Registered tables 1 to `quantas`, each with a description of its own.
+void cadastraMesas(fb::Conexao& conexao, int quantas) {
+    fb::Transacao t(conexao);
+    fb::Comando c(t, QStringLiteral("insert into mesas (id, numero_mesa, descricao) values "
+                                    "(:pID, :pNumero, :pDescricao)"));
+    for (int m = 1; m <= quantas; ++m) {
+        c.define(QStringLiteral("pID"), m);
+        c.define(QStringLiteral("pNumero"), QString::number(m));
+        c.define(QStringLiteral("pDescricao"), QStringLiteral("MESA %1").arg(m));
+        c.executa();
+    }
+    t.commit();
+}
+
+// A workstation child process of the simulator recording to `registro`.
+void iniciaEstacao(QProcess& estacao, ServidorFirebird& servidor, const QString& marca, int semente,
+                   qint64 largada, qint64 fim, const QString& registro) {
+    estacao.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    estacao.start(QStringLiteral(CM_SIMULADOR),
+                  {"--banco", servidor.caminhoBanco(), "--estacao", marca, "--semente",
+                   QString::number(semente), "--largada", QString::number(largada), "--fim",
+                   QString::number(fim), "--registro", registro});
+    ASSERT_TRUE(estacao.waitForStarted());
+}
+
 TEST(Simulador, EstacaoMortaNoMeioDeUmaAcaoDeixaUmRegistroQueOVerificadorLe) {
     constexpr int kMortes = 3;
     ServidorFirebird servidor;
     const std::unique_ptr<fb::Conexao> conexao = servidor.conexao();
-    {
-        fb::Transacao t(*conexao);
-        fb::Comando c(t, QStringLiteral("insert into mesas (id, numero_mesa, descricao) values "
-                                        "(:pID, :pNumero, :pDescricao)"));
-        for (int m = 1; m <= 6; ++m) {
-            c.define(QStringLiteral("pID"), m);
-            c.define(QStringLiteral("pNumero"), QString::number(m));
-            c.define(QStringLiteral("pDescricao"), QStringLiteral("MESA %1").arg(m));
-            c.executa();
-        }
-        t.commit();
-    }
+    cadastraMesas(*conexao, 6);
     QTemporaryDir registro;
     // The workstation and those started in its place: each but the last killed with SIGKILL while
     // its record shows an action under way.
@@ -98,12 +112,7 @@ TEST(Simulador, EstacaoMortaNoMeioDeUmaAcaoDeixaUmRegistroQueOVerificadorLe) {
             QStringLiteral("RkE1") + (vez == 0 ? QString() : QStringLiteral("r%1").arg(vez));
         const qint64 agora = QDateTime::currentMSecsSinceEpoch();
         QProcess estacao;
-        estacao.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        estacao.start(QStringLiteral(CM_SIMULADOR),
-                      {"--banco", servidor.caminhoBanco(), "--estacao", marca, "--semente",
-                       QString::number(vez + 1), "--largada", QString::number(agora), "--fim",
-                       QString::number(agora + 4000), "--registro", registro.path()});
-        ASSERT_TRUE(estacao.waitForStarted());
+        iniciaEstacao(estacao, servidor, marca, vez + 1, agora, agora + 4000, registro.path());
         const QString arquivo =
             QDir(registro.path()).filePath(QStringLiteral("estacao-%1.jsonl").arg(marca));
         if (vez == kMortes) {
@@ -131,6 +140,53 @@ TEST(Simulador, EstacaoMortaNoMeioDeUmaAcaoDeixaUmRegistroQueOVerificadorLe) {
     }
     EXPECT_EQ(interrompidas, kMortes);
     EXPECT_GT(confirmadas, 0);
+}
+
+// Workstations that live through server restarts go on without being restarted: each kind of
+// action works again soon after, nothing confirmed is lost and nothing unknown is half there.
+TEST(Simulador, EstacoesAtravessamReiniciosDoServidor) {
+    constexpr int kEstacoes = 3;
+    constexpr int kReinicios = 2;
+    constexpr qint64 kIntervaloMs = 6000;
+    ServidorFirebird servidor;
+    cadastraMesas(*servidor.conexao(), 10);
+    QTemporaryDir registro;
+    const qint64 largada = QDateTime::currentMSecsSinceEpoch() + 2000;
+    const qint64 fim = largada + (kReinicios + 1) * kIntervaloMs;
+    std::vector<std::unique_ptr<QProcess>> estacoes;
+    for (int e = 1; e <= kEstacoes; ++e) {
+        estacoes.push_back(std::make_unique<QProcess>());
+        iniciaEstacao(*estacoes.back(), servidor, QStringLiteral("RsE%1").arg(e), e, largada, fim,
+                      registro.path());
+    }
+    QFile falhas(QDir(registro.path()).filePath(QStringLiteral("falhas.jsonl")));
+    ASSERT_TRUE(falhas.open(QIODevice::WriteOnly));
+    for (int k = 1; k <= kReinicios; ++k) {
+        QThread::msleep(static_cast<unsigned long>(
+            std::max<qint64>(0, largada + k * kIntervaloMs - QDateTime::currentMSecsSinceEpoch())));
+        const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
+        servidor.reinicia();
+        falhas.write(QJsonDocument(QJsonObject{{"tipo", "servidor"},
+                                               {"alvo", "-"},
+                                               {"inicio", inicio},
+                                               {"fim", QDateTime::currentMSecsSinceEpoch()}})
+                         .toJson(QJsonDocument::Compact) +
+                     '\n');
+    }
+    falhas.close();
+    for (const auto& estacao : estacoes) {
+        ASSERT_TRUE(estacao->waitForFinished(120000));
+        EXPECT_EQ(estacao->exitCode(), 0);
+    }
+
+    const ResultadoVerificacao r = VerificaExecucao(registro.path(), *servidor.conexao());
+    std::cout << r.texto().join('\n').toStdString() << std::endl;
+    EXPECT_TRUE(r.aprovado());
+    for (const char* acao : {"abrir", "vender", "cancelar", "fechar"}) {
+        EXPECT_EQ(r.recuperacao.value("servidor").value(acao).size(), kReinicios) << acao;
+        // Only the tries that met the server still starting fail; the windows' views come back.
+        EXPECT_LE(r.operacoes.value(acao).value("falhou"), kEstacoes * kReinicios) << acao;
+    }
 }
 
 } // namespace

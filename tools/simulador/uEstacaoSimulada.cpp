@@ -282,6 +282,12 @@ int EstacaoSimulada::sorteia(int limite) {
 }
 
 bool EstacaoSimulada::pressionaMesaAberta() {
+    // As the board window before a click: views a lost connection left closed are read again.
+    dataset::ClientDataSet& mesas = mTrevalo.CdsMesas;
+    if (!mesas.ativo() || !mTrevalo.CdsMesasAbertas.ativo() || !mTrevalo.CdsMesasItens.ativo()) {
+        mTrevalo.Dados_Mesa();
+        mQuadro.AtualizaValoresMesas();
+    }
     QStringList abertas;
     for (const TQuadroMesas::Botao& botao : mQuadro.botoes()) {
         if (botao.caption != TQuadroMesas::kFechada) {
@@ -354,6 +360,8 @@ void EstacaoSimulada::anotaItemAtual() {
 // "Abrir Mesas" on a table of the chooser, confirmed in the registration window.
 bool EstacaoSimulada::abreMesa() {
     dataset::ClientDataSet& mesas = mTrevalo.CdsMesas;
+    // The window reads the registered tables as it opens.
+    mTrevalo.Dados_Mesa();
     mesas.vaiPara(sorteia(static_cast<int>(mesas.quantidade())));
     const int idMesa = mesas.inteiro(QStringLiteral("ID"));
     mDesfecho.mesa = idMesa;

@@ -228,7 +228,8 @@ Registros leRegistros(const QString& pasta, ResultadoVerificacao& r) {
                                          .value(QStringLiteral("capturas"))
                                          .toObject();
         for (auto i = capturas.constBegin(); i != capturas.constEnd(); ++i) {
-            regs.capturas.insert(i.key(), i.value().toString());
+            // A relative path is the record folder's.
+            regs.capturas.insert(i.key(), dir.filePath(i.value().toString()));
         }
     }
     return regs;
@@ -796,7 +797,7 @@ QStringList ResultadoVerificacao::texto() const {
             std::sort(ms.begin(), ms.end());
             partes << QStringLiteral("%1 mediana %2 ms, máximo %3 ms (%4)")
                           .arg(a.key())
-                          .arg(ms.at(ms.size() / 2))
+                          .arg((ms.at((ms.size() - 1) / 2) + ms.at(ms.size() / 2)) / 2)
                           .arg(ms.last())
                           .arg(ms.size());
         }
@@ -827,10 +828,9 @@ ResultadoVerificacao VerificaExecucao(const QString& pasta, fb::Conexao& conexao
     for (const Operacao& op : regs.operacoes) {
         if (!op.telefone && (op.op == QLatin1String("abrir") || op.op == QLatin1String("vender"))) {
             registrados.unite(confereItensEstacao(op, b, total, r));
-        } else if (!op.telefone && !op.resolvida() &&
-                   (op.op == QLatin1String("transferir") || op.op == QLatin1String("atualizar"))) {
-            contaDesconhecida(r, op, std::nullopt);
-        } else if (op.telefone && op.op == QLatin1String("login")) {
+        } else if (op.op == QLatin1String("transferir") || op.op == QLatin1String("atualizar") ||
+                   op.op == QLatin1String("login")) {
+            // What these leave cannot be told apart from what came after them.
             contaDesconhecida(r, op, std::nullopt);
         }
     }

@@ -38,6 +38,7 @@ struct ResultadoVerificacao {
 };
 
 // Reads the record folder (estacao-*.jsonl, telefone-*.jsonl, falhas.jsonl, ambiente.json), the
-// capture files ambiente.json names by sector, and the database of `conexao`, which serves as the
-// session connection while it runs.
+// capture files ambiente.json names by sector ("capturas", paths relative to the folder or
+// absolute), and the database of `conexao`, which serves as the session connection while it runs.
+// A printer fault whose target is a sector's name times that sector's printing.
 ResultadoVerificacao VerificaExecucao(const QString& pasta, fb::Conexao& conexao);
