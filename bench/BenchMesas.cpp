@@ -2,11 +2,13 @@
 #include "bench/uBare.h"
 #include "bench/uContagem.h"
 #include "data/uDmTrevalo.h"
+#include "data/uGravaTotaisMesas.h"
 #include "lib/uLibrary.h"
 #include "lib/uMensagens.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbConexao.h"
 #include "platform/fb/FbContador.h"
+#include "platform/fb/FbParametros.h"
 #include "platform/fb/FbTransacao.h"
 #include "tables/uQuadroMesas.h"
 #include "tests/apoio/uBancoTeste.h"
@@ -404,58 +406,6 @@ constexpr const char* kLeContas = "select * from mesas_abertas where mesas_abert
 constexpr const char* kLeItens = "select * from mesas_itens where mesas_itens.id_mesa = ?";
 constexpr const char* kLocalizaConta =
     "select m.id from mesas_abertas m where m.numero_mesa = ? and m.status = 0";
-// The refresh's writes and read-back as GravaTotaisMesasAbertas sends them.
-constexpr const char* kGravaTotais = R"(execute block (contas blob sub_type text = ?)
-returns (id integer, valor double precision, status integer)
-as
-declare variable trecho varchar(7700);
-declare variable inicio integer = 1;
-declare variable fim integer;
-declare variable k integer;
-declare variable itens integer;
-declare variable soma double precision;
-begin
-  fim = char_length(:contas);
-  while (inicio <= fim) do
-  begin
-    trecho = substring(:contas from :inicio for 7700);
-    inicio = inicio + 7700;
-    k = 1;
-    while (k < char_length(:trecho)) do
-    begin
-      id = cast(substring(:trecho from :k for 11) as integer);
-      k = k + 11;
-      select m.valor, m.status from mesas_abertas m where m.id = :id into :valor, :status;
-      if (row_count > 0) then
-      begin
-        if (status = 0) then
-        begin
-          select count(*), coalesce(sum(iif(i.cancelado = 'N', i.preco_total, 0)), 0)
-            from mesas_itens i where i.id_mesa = :id into :itens, :soma;
-          if (itens = 0 or valor is distinct from soma) then
-          begin
-            begin
-              update mesas_abertas m set m.status = 2
-                where m.id = :id and m.status = 0
-                  and not exists (select 1 from mesas_itens i where i.id_mesa = m.id);
-              update mesas_abertas m set m.valor =
-                  (select coalesce(sum(i.preco_total), 0) from mesas_itens i
-                    where i.id_mesa = m.id and i.cancelado = 'N')
-                where m.id = :id and m.status = 0 and m.valor is distinct from
-                  (select coalesce(sum(i.preco_total), 0) from mesas_itens i
-                    where i.id_mesa = m.id and i.cancelado = 'N');
-              when gdscode lock_conflict, gdscode update_conflict, gdscode deadlock do
-              begin
-              end
-            end
-            select m.valor, m.status from mesas_abertas m where m.id = :id into :valor, :status;
-          end
-        end
-        suspend;
-      end
-    end
-  end
-end)";
 
 int id(const Linha& l) {
     return static_cast<int>(std::get<ISC_INT64>(l[0]));
@@ -467,6 +417,8 @@ int id(const Linha& l) {
 void BM_Bare_AtualizaMesas(benchmark::State& state) {
     Ambiente& a = ambiente(state);
     const int selecionada = a.quadro->sIDMesa;
+    // The block as the data module sends it, its parameter in the library's positional form.
+    const std::string gravaTotais = fb::TraduzParametros(SqlGravaTotaisMesas()).sql.toStdString();
     Contagem contagem(a.porta());
     protegido(state, [&](Firebird::ThrowStatusWrapper* st) {
         Bare bare(st, a.conexao().anexo());
@@ -480,11 +432,11 @@ void BM_Bare_AtualizaMesas(benchmark::State& state) {
             std::string lista;
             for (const Linha& l : contas) {
                 const std::string n = std::to_string(id(l));
-                lista += std::string(11 - n.size(), ' ') + n;
+                lista += std::string(kLarguraIDConta - n.size(), ' ') + n;
             }
             Firebird::ITransaction* t = bare.inicia(isc_tpb_write, false);
             std::unordered_map<int, Linha> gravadas;
-            for (Linha& l : bare.roda(t, kGravaTotais, {lista})) {
+            for (Linha& l : bare.roda(t, gravaTotais.c_str(), {lista})) {
                 gravadas.emplace(id(l), std::move(l));
             }
             bare.confirma(t);

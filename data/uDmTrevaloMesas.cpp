@@ -1,5 +1,6 @@
 // The table-service views of TDmTrevalo: registered tables, open accounts and their items.
 #include "data/uDmTrevalo.h"
+#include "data/uGravaTotaisMesas.h"
 #include "lib/uRelogio.h"
 #include "platform/dataset/SemAfterScroll.h"
 #include "platform/dataset/Valores.h"
@@ -16,70 +17,6 @@ using dataset::ClientDataSet;
 
 namespace {
 
-// Width of one account ID in the list the refresh sends: any 32-bit integer, right-aligned.
-constexpr int kLarguraID = 11;
-
-// The refresh's writes and read-back in one statement. The view's accounts travel in one text,
-// kLarguraID characters each, read in pieces of whole IDs; each account is found by its key and
-// its items are counted and summed in one pass. Only an account whose row must change is written,
-// by statements that check again what they change. For each account still open: status 2 when it
-// has no item row at all (an item committed meanwhile by another workstation keeps it open),
-// otherwise the total of its live items when the stored one differs; then its ID, VALOR and STATUS
-// as the database holds them. The transaction never waits: an account another workstation holds is
-// left as it is, since that workstation stores its total in its own transaction, and the block goes
-// on with the next.
-const QString kGravaTotais = QStringLiteral(R"(execute block (contas blob sub_type text = :pContas)
-returns (id integer, valor double precision, status integer)
-as
-declare variable trecho varchar(7700);
-declare variable inicio integer = 1;
-declare variable fim integer;
-declare variable k integer;
-declare variable itens integer;
-declare variable soma double precision;
-begin
-  fim = char_length(:contas);
-  while (inicio <= fim) do
-  begin
-    trecho = substring(:contas from :inicio for 7700);
-    inicio = inicio + 7700;
-    k = 1;
-    while (k < char_length(:trecho)) do
-    begin
-      id = cast(substring(:trecho from :k for 11) as integer);
-      k = k + 11;
-      select m.valor, m.status from mesas_abertas m where m.id = :id into :valor, :status;
-      if (row_count > 0) then
-      begin
-        if (status = 0) then
-        begin
-          select count(*), coalesce(sum(iif(i.cancelado = 'N', i.preco_total, 0)), 0)
-            from mesas_itens i where i.id_mesa = :id into :itens, :soma;
-          if (itens = 0 or valor is distinct from soma) then
-          begin
-            begin
-              update mesas_abertas m set m.status = 2
-                where m.id = :id and m.status = 0
-                  and not exists (select 1 from mesas_itens i where i.id_mesa = m.id);
-              update mesas_abertas m set m.valor =
-                  (select coalesce(sum(i.preco_total), 0) from mesas_itens i
-                    where i.id_mesa = m.id and i.cancelado = 'N')
-                where m.id = :id and m.status = 0 and m.valor is distinct from
-                  (select coalesce(sum(i.preco_total), 0) from mesas_itens i
-                    where i.id_mesa = m.id and i.cancelado = 'N');
-              when gdscode lock_conflict, gdscode update_conflict, gdscode deadlock do
-              begin
-              end
-            end
-            select m.valor, m.status from mesas_abertas m where m.id = :id into :valor, :status;
-          end
-        end
-        suspend;
-      end
-    end
-  end
-end)");
-
 struct ValoresConta {
     QVariant valor;
     QVariant status;
@@ -88,7 +25,7 @@ struct ValoresConta {
 // Writes the accounts that need it and reads back what they all hold, in one transaction.
 QHash<int, ValoresConta> gravaTotais(fb::Conexao& conexao, const QByteArray& contas) {
     fb::Transacao t = IniciaTransacaoSemEspera(conexao);
-    fb::Comando c(t, kGravaTotais, fb::Preparo::Guardado);
+    fb::Comando c(t, SqlGravaTotaisMesas(), fb::Preparo::Guardado);
     c.define(QStringLiteral("pContas"), contas);
     c.executa();
     QHash<int, ValoresConta> lidas;
@@ -160,9 +97,10 @@ void TDmTrevalo::GravaTotaisMesasAbertas() {
     }
     const qsizetype cID = contas.indiceCampo(QStringLiteral("ID"));
     QByteArray ids;
-    ids.reserve(contas.quantidade() * kLarguraID);
+    ids.reserve(contas.quantidade() * kLarguraIDConta);
     for (qsizetype r = 0; r < contas.quantidade(); ++r) {
-        ids += QByteArray::number(contas.valor(r, cID).toInt()).rightJustified(kLarguraID, ' ');
+        ids +=
+            QByteArray::number(contas.valor(r, cID).toInt()).rightJustified(kLarguraIDConta, ' ');
     }
     const QHash<int, ValoresConta> gravadas = gravaTotais(conexao(), ids);
 
