@@ -41,6 +41,14 @@ QVariant primeiroValor(fb::Transacao& t, const QString& sql, const QString& nome
     return c.proxima() ? c.valor(0) : QVariant();
 }
 
+// The ID of the table's open account; null when it has none.
+QVariant contaAbertaDaMesa(fb::Transacao& t, int idMesa) {
+    return primeiroValor(t,
+                         QStringLiteral("select a.id from mesas_abertas a "
+                                        "where a.id_mesa = :pMesa and a.status = 0"),
+                         QStringLiteral("pMesa"), idMesa);
+}
+
 int novoIDConta(fb::Transacao& t) {
     fb::Comando c(t, QStringLiteral("select gen_id(mesas_abertas_id, 1) from rdb$database"),
                   fb::Preparo::Guardado);
@@ -139,11 +147,7 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens,
                               QStringLiteral("select m.numero_mesa from mesas m "
                                              "where m.id = :pMesa with lock"),
                               QStringLiteral("pMesa"), pIDMesa);
-            if (!primeiroValor(t,
-                               QStringLiteral("select a.id from mesas_abertas a "
-                                              "where a.id_mesa = :pMesa and a.status = 0"),
-                               QStringLiteral("pMesa"), pIDMesa)
-                     .isNull()) {
+            if (!contaAbertaDaMesa(t, pIDMesa).isNull()) {
                 return 0;
             }
             const int idConta = novoIDConta(t);
@@ -204,11 +208,7 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
         return ResultadoTransferencia::SemItem;
     }
     return comRetentativa(conexao(), [&](fb::Transacao& t) {
-        const QVariant destino =
-            primeiroValor(t,
-                          QStringLiteral("select a.id from mesas_abertas a where a.id_mesa = "
-                                         ":pMesa and a.status = 0"),
-                          QStringLiteral("pMesa"), pIDMesaDestino);
+        const QVariant destino = contaAbertaDaMesa(t, pIDMesaDestino);
         if (destino.isNull()) {
             return ResultadoTransferencia::DestinoFechado;
         }
