@@ -15,6 +15,7 @@
 #include "tests/apoio/uFilaCupsTeste.h"
 #include "tests/products/TesteConsultaAmbiente.h"
 #include "tests/tables/uQuadroMesas.h"
+#include "tests/tables/uVendaMesas.h"
 #include "ui/dados/uDbEdit.h"
 #include "ui/uFrameConfirmaCancela.h"
 
@@ -29,8 +30,6 @@ using Dialogos::Resposta;
 namespace {
 
 const QString kFila = QStringLiteral("CAIXA_SALAO");
-const QString kComposto = QStringLiteral("É venda de produto com ADICIONAIS (composto)?");
-const QString kConfirma = QStringLiteral("Confirma este registro?");
 
 class RoteiroVenda : public AmbienteConsulta {
 protected:

@@ -1,17 +1,14 @@
 // Hostile text in the table-service windows: the quantity of the simple registration, the weight
 // of the composite one and the board's bill pane. A quantity that is not one is refused and
 // nothing is written; a bill whose amounts the fixed point cannot carry says so.
-#include "data/uDmProdutos.h"
-#include "products/uFrmProdutos.h"
-#include "products/uFrmProdutos_Multiplos.h"
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmMovMesas.h"
 #include "tests/entrada/uDigitacao.h"
 #include "tests/entrada/uEntradasHostis.h"
-#include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uAmbienteQuadro.h"
 #include "tests/tables/uProgramaMesas.h"
-#include "tests/ui/uQuandoAbrir.h"
+#include "tests/tables/uVendaMesas.h"
 #include "ui/dados/uDbLookupCombo.h"
 #include "ui/uFrameConfirmaCancela.h"
 
@@ -26,25 +23,14 @@ namespace {
 
 const QString kTodosOsDados = QStringLiteral("É necessários informar todos os dados!!!");
 const QString kQuantidade = QStringLiteral("não é uma quantidade válida");
-const QString kConfirma = QStringLiteral("Confirma este registro?");
 const QString kPesoInvalido = QStringLiteral("Valor inválido - Deseja digitar outro Peso?");
 const QString kNaoIncluido = QStringLiteral("O Produto não foi incluído");
 const QString kQuantidadeMaxima = QStringLiteral("A quantidade máxima de um lançamento é 9.999.");
 const QString kPesoMaximo = QStringLiteral("O peso máximo de um lançamento é 99.999 gramas");
 
-class EntradaAtendimento : public AmbienteMesas {
+class EntradaAtendimento : public AmbienteVenda {
 protected:
-    void SetUp() override {
-        AmbienteMesas::SetUp();
-        ligaVenda(trevalo, produtos);
-    }
-    void TearDown() override {
-        desligaVenda();
-        AmbienteMesas::TearDown();
-    }
     static int itens() { return ConsultaValor("select count(*) from mesas_itens").toInt(); }
-
-    TDmProdutos produtos;
 };
 
 // One row per text typed into the quantity box, for a product sold by the unit and for one sold
@@ -90,10 +76,7 @@ TEST_F(EntradaAtendimento, QuantidadeDoRegistroSimples) {
         const int linha = janela.ComboMesa->findText("MESA SETE");
         janela.ComboMesa->setCurrentIndex(linha);
         emit janela.ComboMesa->activated(linha);
-        quandoAbrir<TFrmProdutos>([&c](TFrmProdutos& j) {
-            j.sIDProd = c.produto;
-            j.close();
-        });
+        lookupEscolhe(c.produto);
         QTest::mouseClick(janela.SpeedButton1, Qt::LeftButton);
         Digita(janela.DbQuant, c.digitado);
         if (c.quant) {
@@ -148,12 +131,7 @@ TEST_F(EntradaAtendimento, PesoDoRegistroComposto) {
         TFrmAbreRegistra_multiplos janela;
         janela.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
-        quandoAbrir<TFrmProdutos_Multiplos>([queijo](TFrmProdutos_Multiplos& j) {
-            j.CdsAuxiliarMultiplo.acrescenta();
-            j.CdsAuxiliarMultiplo.define("ID_PRODUTO", queijo);
-            j.CdsAuxiliarMultiplo.posta();
-            j.close();
-        });
+        multiploEscolhe({queijo});
         roteiro.responde(Resposta(c.digitado));
         if (!c.quant) {
             roteiro.responde(Resposta::Nao);

@@ -1,16 +1,13 @@
 // Numbers in the table service as a Brazilian waiter types and reads them, whatever the locale of
 // the machine: quantities and weights typed in both registration windows, their maximum, line
 // totals stored in cents, and the formats of the board's items.
-#include "data/uDmProdutos.h"
-#include "products/uFrmProdutos.h"
-#include "products/uFrmProdutos_Multiplos.h"
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmMovMesas.h"
 #include "tests/tables/uAmbienteQuadro.h"
 #include "tests/tables/uProgramaMesas.h"
 #include "tests/tables/uQuadroMesas.h"
-#include "tests/ui/uQuandoAbrir.h"
+#include "tests/tables/uVendaMesas.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/dados/uDbLookupCombo.h"
 #include "ui/dados/uTextoCampo.h"
@@ -28,7 +25,6 @@ using Dialogos::Resposta;
 
 namespace {
 
-const QString kConfirma = QStringLiteral("Confirma este registro?");
 const QString kInvalida = QStringLiteral("não é uma quantidade válida. Digite um número, como 2 "
                                          "ou 1,5.");
 const QString kQuantidadeMaxima = QStringLiteral("A quantidade máxima de um lançamento é 9.999.");
@@ -39,17 +35,8 @@ const QString kPesoInvalido = QStringLiteral("Valor inválido - Deseja digitar o
 const QList<QLocale> kLocais{QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
                              QLocale(QLocale::Portuguese, QLocale::Brazil)};
 
-class NumerosMesas : public AmbienteQuadro {
+class NumerosMesas : public AmbienteVenda {
 protected:
-    void SetUp() override {
-        AmbienteQuadro::SetUp();
-        ligaVenda(trevalo, produtos);
-    }
-    void TearDown() override {
-        desligaVenda();
-        AmbienteQuadro::TearDown();
-    }
-
     // What the simple window did with a typed quantity, opening a table with the product: the
     // quantity stored, or the warning shown with the window left open and nothing written. The
     // confirmation is answered when the quantity is expected to be taken.
@@ -64,10 +51,7 @@ protected:
         janela.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela));
         escolheMesa(janela.ComboMesa, mesa);
-        quandoAbrir<TFrmProdutos>([produto](TFrmProdutos& j) {
-            j.sIDProd = produto;
-            j.close();
-        });
+        lookupEscolhe(produto);
         QTest::mouseClick(janela.SpeedButton1, Qt::LeftButton);
         janela.DbQuant->setFocus();
         QTest::keyClicks(janela.DbQuant, digitado);
@@ -96,12 +80,7 @@ protected:
         TFrmAbreRegistra_multiplos janela;
         janela.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela));
-        quandoAbrir<TFrmProdutos_Multiplos>([produto](TFrmProdutos_Multiplos& j) {
-            j.CdsAuxiliarMultiplo.acrescenta();
-            j.CdsAuxiliarMultiplo.define("ID_PRODUTO", produto);
-            j.CdsAuxiliarMultiplo.posta();
-            j.close();
-        });
+        multiploEscolhe({produto});
         roteiro.responde(Resposta(gramas));
         if (!aceita) {
             roteiro.responde(Resposta::Nao);
@@ -122,8 +101,6 @@ protected:
         return ConsultaValor("select preco_total from mesas_itens where id = :p", {{"p", id}})
             .toDouble();
     }
-
-    TDmProdutos produtos;
 };
 
 // The same keys give the same quantity on every machine: a decimal comma, dots between

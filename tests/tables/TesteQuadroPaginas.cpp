@@ -2,12 +2,12 @@
 // pages and how they are turned, a table on a later page sold onto, transferred and billed, and
 // the pressed table's page kept when the board is filled again.
 #include "platform/ini/uArquivoIni.h"
-#include "products/uFrmProdutos.h"
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmMovMesas.h"
 #include "tests/tables/uAmbienteQuadro.h"
 #include "tests/tables/uProgramaMesas.h"
 #include "tests/tables/uQuadroMesas.h"
+#include "tests/tables/uVendaMesas.h"
 #include "tests/ui/uQuandoAbrir.h"
 #include "ui/dados/uDbGrid.h"
 #include "ui/dados/uDbLookupCombo.h"
@@ -29,21 +29,13 @@ using Dialogos::Resposta;
 namespace {
 
 const QString kSelecionada = QStringLiteral("Selecionada a mesa número: ");
-const QString kComposto = QStringLiteral("É venda de produto com ADICIONAIS (composto)?");
-const QString kConfirma = QStringLiteral("Confirma este registro?");
 const QString kConfirmaTransf = QStringLiteral("Confirma a transferencia do item selecinado?");
 
-class QuadroPaginas : public AmbienteQuadro {
+class QuadroPaginas : public AmbienteVenda {
 protected:
     void SetUp() override {
-        AmbienteQuadro::SetUp();
-        ligaVenda(trevalo, produtos);
+        AmbienteVenda::SetUp();
         agua = produtoAVenda(QStringLiteral("AGUA"), 3);
-    }
-    void TearDown() override {
-        janela.reset();
-        desligaVenda();
-        AmbienteQuadro::TearDown();
     }
 
     // Open accounts up to "Mn", in the order the board reads them, each of its own table
@@ -124,7 +116,6 @@ protected:
         }
     }
 
-    TDmProdutos produtos;
     int agua = 0;
     QList<int> contas;
     QList<int> itens;
@@ -209,10 +200,7 @@ TEST_F(QuadroPaginas, UltimaMesaVendeTransfereEImprimeAConta) {
         // A sale onto it: the registration is for its account, and the board stays on its page.
         roteiro.responde(Resposta::Nao); // not composite
         roteiro.responde(Resposta::Sim); // confirm
-        quandoAbrir<TFrmProdutos>([cafe](TFrmProdutos& j) {
-            j.sIDProd = cafe;
-            j.close();
-        });
+        lookupEscolhe(cafe);
         bool travada = false;
         quandoAbrir<TFrmAbreRegistra>([&travada](TFrmAbreRegistra& j) {
             travada = !j.ComboMesa->isEnabled();

@@ -1,15 +1,14 @@
 // "Abrir Mesas" and "Vender Item" through the real board, registration windows, product lookups
 // and database: the product and table checks, weights in grams, the composite list and what ends
 // in the database.
-#include "data/uDmProdutos.h"
 #include "data/uSessaoEmpresa.h"
-#include "products/uFrmProdutos_Multiplos.h"
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmMovMesas.h"
 #include "tests/tables/uAmbienteQuadro.h"
 #include "tests/tables/uProgramaMesas.h"
 #include "tests/tables/uQuadroMesas.h"
+#include "tests/tables/uVendaMesas.h"
 #include "tests/ui/uQuandoAbrir.h"
 #include "ui/dados/uDbLookupCombo.h"
 #include "ui/uFrameConfirmaCancela.h"
@@ -32,49 +31,15 @@ using Dialogos::Tipo;
 
 namespace {
 
-const QString kComposto = QStringLiteral("É venda de produto com ADICIONAIS (composto)?");
-const QString kConfirma = QStringLiteral("Confirma este registro?");
 const QString kJaAberta = QStringLiteral("A mesa selecionada já esta aberta!!!");
 
-class RegistroJanela : public AmbienteQuadro {
+class RegistroJanela : public AmbienteVenda {
 protected:
-    void SetUp() override {
-        AmbienteQuadro::SetUp();
-        ligaVenda(trevalo, produtos);
-    }
-    void TearDown() override {
-        janela.reset();
-        desligaVenda();
-        AmbienteQuadro::TearDown();
-    }
-    // The simple lookup hands back this product.
-    static void lookupEscolhe(int idProduto) {
-        quandoAbrir<TFrmProdutos>([idProduto](TFrmProdutos& j) {
-            j.sIDProd = idProduto;
-            j.close();
-        });
-    }
-    // The multi-select lookup hands back these products.
-    static void multiploEscolhe(const QList<int>& ids) {
-        quandoAbrir<TFrmProdutos_Multiplos>([ids](TFrmProdutos_Multiplos& j) {
-            if (!j.CdsAuxiliarMultiplo.ativo()) {
-                j.CdsAuxiliarMultiplo.criaDataSet();
-            }
-            for (const int id : ids) {
-                j.CdsAuxiliarMultiplo.acrescenta();
-                j.CdsAuxiliarMultiplo.define("ID_PRODUTO", id);
-                j.CdsAuxiliarMultiplo.posta();
-            }
-            j.close();
-        });
-    }
     static int contar(const QString& sql) { return ConsultaValor(sql).toInt(); }
     static int linhas() {
         return contar("select (select count(*) from mesas_abertas) + "
                       "(select count(*) from mesas_itens) from rdb$database");
     }
-
-    TDmProdutos produtos;
 };
 
 TEST_F(RegistroJanela, AbrirMesaComProdutoPorPesoGuardaQuilosETotal) {

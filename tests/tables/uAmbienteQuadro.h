@@ -1,10 +1,12 @@
 #pragma once
 
 // The setting of the tests that work the real board: the table-service setting and the board
-// window, shown on request and closed after each test.
+// window, shown on request and closed after each test; and the same with the sale's setting.
+#include "data/uDmProdutos.h"
 #include "tables/uFrmMovMesas.h"
 #include "tables/uQuadroMesas.h"
 #include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uProgramaMesas.h"
 #include "tests/tables/uQuadroMesas.h"
 
 #include <QTest>
@@ -26,4 +28,21 @@ protected:
     }
 
     std::unique_ptr<TFrmMovMesas> janela;
+};
+
+// The board's setting with the product module and the sale's setting in place; the board window
+// is closed before the sale's setting goes.
+class AmbienteVenda : public AmbienteQuadro {
+protected:
+    void SetUp() override {
+        AmbienteQuadro::SetUp();
+        ligaVenda(trevalo, produtos);
+    }
+    void TearDown() override {
+        janela.reset();
+        desligaVenda();
+        AmbienteQuadro::TearDown();
+    }
+
+    TDmProdutos produtos;
 };
