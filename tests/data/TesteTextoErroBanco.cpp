@@ -1,6 +1,7 @@
 // What the user reads for an error of the database: the engine's own words come after a sentence
 // in Portuguese that says what to do, and the program's own texts are shown as they are.
 #include "platform/fb/FbComando.h"
+#include "tests/apoio/uRecusaBanco.h"
 #include "tests/data/uAmbienteDados.h"
 
 namespace {
@@ -12,17 +13,7 @@ const QString kFrase = QStringLiteral("O banco de dados não concluiu a operaç�
 class TextoErro : public AmbienteDados {};
 
 TEST_F(TextoErro, PalavrasDoBancoVemDepoisDeUmaFraseEmPortugues) {
-    {
-        fb::Transacao t(*gConexao);
-        fb::ExecutaTexto(t, "create exception e_recusa 'mesa recusada pelo gerente'");
-        t.commit();
-    }
-    {
-        fb::Transacao t(*gConexao);
-        fb::ExecutaTexto(t, "create trigger tg_recusa for mesas before insert as begin "
-                            "exception e_recusa; end");
-        t.commit();
-    }
+    RecusaInsercoes(*gConexao, "mesas", "mesa recusada pelo gerente");
     const struct {
         const char* nome;
         QString sql;

@@ -3,6 +3,7 @@
 // and the stock rows of the shared routine.
 #include "platform/fb/FbComando.h"
 #include "products/uFerramentasProduto.h"
+#include "tests/apoio/uRecusaBanco.h"
 #include "tests/products/TesteRegistrosAmbiente.h"
 
 using dataset::ClientDataSet;
@@ -202,18 +203,8 @@ TEST_F(FerramentasProduto, GeraEstoqueEmpresaNaoMudaLinhasExistentesEFalhaSemGra
     EXPECT_EQ(estoqueNoBanco(), todos);
 
     // The database refuses the last row of company 3: the rows before it are not kept.
-    {
-        fb::Transacao t(*gConexao);
-        fb::ExecutaTexto(t, "create exception e_recusa 'estoque recusado'");
-        t.commit();
-    }
-    {
-        fb::Transacao t(*gConexao);
-        fb::ExecutaTexto(t, "create trigger tg_recusa for estoque before insert as begin "
-                            "if (new.idempresa = 3 and new.quantidade = 5) then "
-                            "exception e_recusa; end");
-        t.commit();
-    }
+    RecusaInsercoes(*gConexao, "estoque", "estoque recusado",
+                    "new.idempresa = 3 and new.quantidade = 5");
     defineEstoqueProduto(agua, 5);
     try {
         GeraEstoqueEmpresa(0, 3, 0);
@@ -228,17 +219,7 @@ TEST_F(FerramentasProduto, GeraEstoqueEmpresaNaoMudaLinhasExistentesEFalhaSemGra
 // The routine throws; the register's tool shows the database's words in an error box, as the
 // routine's own box did, and reads the stock again.
 TEST_F(FerramentasProduto, GerarEstoqueRecusadoPeloBancoMostraOErroPelaJanela) {
-    {
-        fb::Transacao t(*gConexao);
-        fb::ExecutaTexto(t, "create exception e_recusa 'estoque recusado'");
-        t.commit();
-    }
-    {
-        fb::Transacao t(*gConexao);
-        fb::ExecutaTexto(t, "create trigger tg_recusa for estoque before insert as begin "
-                            "exception e_recusa; end");
-        t.commit();
-    }
+    RecusaInsercoes(*gConexao, "estoque", "estoque recusado");
     const int cafe = produto("CAFE");
     QString esperado;
     try {

@@ -3,6 +3,7 @@
 #include "data/uTabelaNCM.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbTransacao.h"
+#include "tests/apoio/uRecusaBanco.h"
 #include "tests/data/uAmbienteDados.h"
 
 #include <stdexcept>
@@ -141,17 +142,7 @@ TEST_F(TabelaNCM, SubstituiOsCodigosEGuardaAsAliquotasDosQueFicam) {
 
 TEST_F(TabelaNCM, FalhaNoMeioDeixaATabelaComoEstava) {
     const QStringList antes = tabela();
-    {
-        fb::Transacao t(*gConexao);
-        fb::ExecutaTexto(t, "create exception e_recusa 'ncm recusado'");
-        t.commit();
-    }
-    {
-        fb::Transacao t(*gConexao);
-        fb::ExecutaTexto(t, "create trigger tg_recusa for ncm before insert as begin "
-                            "if (new.codigo = '99999999') then exception e_recusa; end");
-        t.commit();
-    }
+    RecusaInsercoes(*gConexao, "ncm", "ncm recusado", "new.codigo = '99999999'");
     const QList<CodigoNCM> codigos{{"01012100", "Cavalos", {}, {}},
                                    {"99999999", "Recusado", {}, {}}};
     try {
