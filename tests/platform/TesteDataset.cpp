@@ -7,6 +7,7 @@
 #include "platform/fb/FbErroUso.h"
 #include "platform/fb/FbTransacao.h"
 #include "tests/apoio/uBancoTeste.h"
+#include "tests/apoio/uVisaoMesas.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,20 +19,6 @@ using dataset::DefCampo;
 using dataset::TipoCampo;
 
 namespace {
-
-// A view over MESAS as a data module declares it.
-struct VisaoMesas {
-    dataset::Query query{{"select * from mesas"}, gConexao};
-    dataset::Provider provider{query};
-    ClientDataSet cds{
-        provider,
-        {{.nome = "ID", .tipo = TipoCampo::Inteiro, .obrigatorio = true, .chave = true},
-         {.nome = "NUMERO_MESA", .tamanho = 20},
-         {.nome = "DESCRICAO", .tamanho = 50}}};
-    VisaoMesas() {
-        cds.onNewRecord = [](ClientDataSet& d) { d.define("ID", GeraID("MESAS")); };
-    }
-};
 
 class Dataset : public ::testing::Test {
 protected:

@@ -1,9 +1,9 @@
 #include "lib/uLibrary.h"
 #include "lib/uMensagens.h"
-#include "platform/dataset/Query.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbTransacao.h"
 #include "tests/apoio/uBancoTeste.h"
+#include "tests/apoio/uVisaoMesas.h"
 #include "tests/ui/uRoteiroDialogos.h"
 #include "ui/dados/uDbEdit.h"
 #include "ui/dados/uFonteDados.h"
@@ -19,24 +19,16 @@
 #include <gtest/gtest.h>
 
 using dataset::ClientDataSet;
-using dataset::TipoCampo;
 using Dialogos::Resposta;
 using Estado = dataset::ClientDataSet::Estado;
 
 namespace {
 
-// The registered tables as a data module declares them.
-struct VisaoMesas {
-    dataset::Query query{{"select * from mesas order by id"}, gConexao};
-    dataset::Provider provider{query};
-    ClientDataSet cds{
-        provider,
-        {{.nome = "ID", .tipo = TipoCampo::Inteiro, .obrigatorio = true, .chave = true},
-         {.nome = "NUMERO_MESA", .tamanho = 20},
-         {.nome = "DESCRICAO", .tamanho = 50}}};
-    VisaoMesas() {
+// The registered tables in the order of their IDs, the view naming the table it saves to.
+struct VisaoMesasOrdenada : VisaoMesas {
+    VisaoMesasOrdenada()
+        : VisaoMesas(QStringLiteral("select * from mesas order by id")) {
         provider.onGetTableName = [] { return QStringLiteral("MESAS"); };
-        cds.onNewRecord = [](ClientDataSet& d) { d.define("ID", GeraID("MESAS")); };
     }
 };
 
@@ -104,7 +96,7 @@ protected:
 
     BancoTeste banco;
     RoteiroDialogos roteiro;
-    VisaoMesas v;
+    VisaoMesasOrdenada v;
     TFrmCadMesasTeste janela{v.cds};
 };
 
