@@ -4,15 +4,11 @@
 #include <functional>
 
 class QPainter;
-class QPrinter;
 class QWidget;
 
 namespace dataset {
 class ClientDataSet;
 }
-
-// Sets the printer to the report's page: 216 × 279 mm with margins of 10 mm.
-void ConfiguraPaginaRelatorioProdutos(QPrinter& impressora);
 
 // Draws every row of the list with the painter, whose device's area is one page's printable
 // area; novaPagina moves the device to a fresh page. A list read on demand first reads the rows

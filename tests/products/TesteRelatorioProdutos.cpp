@@ -2,6 +2,7 @@
 #include "products/uFrmProdutos.h"
 #include "products/uRelatorioProdutos.h"
 #include "tests/products/TesteConsultaAmbiente.h"
+#include "ui/uPaginasRelatorio.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -178,7 +179,7 @@ TEST_F(RelatorioProdutos, ResultadoLongoSaiInteiroMesmoOQueAindaNaoFoiLido) {
 
 TEST_F(RelatorioProdutos, PaginaDe216Por279ComMargensDe10) {
     QPrinter impressora;
-    ConfiguraPaginaRelatorioProdutos(impressora);
+    ConfiguraPaginaRelatorio(impressora);
     const QPageLayout pagina = impressora.pageLayout();
     EXPECT_EQ(pagina.orientation(), QPageLayout::Portrait);
     const QRectF inteira = pagina.fullRect(QPageLayout::Millimeter);
