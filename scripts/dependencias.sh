@@ -7,7 +7,7 @@ pacotes=(
     cmake ninja-build g++ ccache clang-format clang-tidy python3 pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
-    libcups2-dev cups cups-daemon cups-client
+    libcups2-dev cups cups-daemon cups-client iproute2
     googletest libgtest-dev libbenchmark-dev
     xvfb x11-utils xdotool
     libcpp-httplib-dev libqrencode-dev wrk chromium nodejs openssl

@@ -13,7 +13,7 @@ QString executaScript(const QStringList& argumentos) {
     QProcess p;
     p.start(QStringLiteral(CM_CUPSD_TESTE), argumentos);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        return QStringLiteral("cupsd-teste.sh failed (%1): %2")
+        return QStringLiteral("cupsd-captura.sh failed (%1): %2")
             .arg(p.exitCode())
             .arg(QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput()));
     }

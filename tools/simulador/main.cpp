@@ -3,13 +3,16 @@
 // checked for what must always hold. See docs/reliability.md.
 //
 //   simulador --banco 127.0.0.1/3050:/dados/DADOS.GDB --estacoes 8 --segundos 600
+//   simulador --falhas estacao,servidor,rede,impressora,telefone --intervalo 10 --telefones 2
 #include "platform/fb/FbErro.h"
 #include "tools/simulador/uCoordenador.h"
+#include "tools/simulador/uCoordenadorFalhas.h"
 #include "tools/simulador/uTelefoneSimulado.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QTextStream>
 
 namespace {
@@ -26,14 +29,32 @@ struct Argumentos {
     QCommandLineOption estacao{"estacao", "Marca da estação (processo filho).", "marca"};
     QCommandLineOption largada{"largada", "Início, em ms desde 1970 (processo filho).", "ms"};
     QCommandLineOption fim{"fim", "Fim, em ms desde 1970 (processo filho).", "ms"};
-    QCommandLineOption registro{"registro", "Pasta do registro de cada operação (processo filho).",
-                                "pasta"};
-    // A phone of the order pad, a child process of its own.
+    // A run with faults, in an environment of its own (needs root).
+    QCommandLineOption falhas{"falhas",
+                              "Roda com falhas destes tipos, separados por vírgula: estacao, "
+                              "servidor, rede, impressora, telefone. Monta o próprio ambiente "
+                              "(rede isolada, servidor Firebird, CUPS, agente de produção e "
+                              "serviço web); dispensa --banco e precisa de root.",
+                              "tipos"};
+    QCommandLineOption intervalo{"intervalo", "Segundos entre duas falhas do mesmo tipo.", "s",
+                                 "10"};
+    QCommandLineOption telefones{"telefones", "Quantos telefones (com --falhas).", "n", "2"};
+    QCommandLineOption registro{
+        "registro", "Pasta dos registros da execução (padrão: uma nova em /tmp).", "pasta"};
+    QCommandLineOption agente{"agente-producao", "O agente de produção (padrão: ao lado).",
+                              "programa"};
+    QCommandLineOption web{"servico-web", "O serviço web (padrão: ao lado).", "programa"};
+    // The parts of a child process playing one phone.
     QCommandLineOption telefone{"telefone", "Marca do telefone (processo filho).", "marca"};
-    QCommandLineOption web{"web", "Endereço do serviço de pedidos (http://host:porta).", "url"};
-    QCommandLineOption usuarioWeb{"usuario-web", "Garçom do telefone.", "usuario"};
-    QCommandLineOption senhaWeb{"senha-web", "Senha do garçom do telefone.", "senha"};
+    QCommandLineOption enderecoWeb{"web", "Endereço do serviço web (processo filho).", "url"};
+    QCommandLineOption usuarioWeb{"usuario-web", "Garçom do telefone (processo filho).", "nome"};
+    QCommandLineOption senhaWeb{"senha-web", "Senha do garçom (processo filho).", "senha"};
 };
+
+// A program built beside this one's folder (tools/ holds the simulator's folder).
+QString aoLado(const QString& nome) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../") + nome);
+}
 
 } // namespace
 
@@ -44,9 +65,10 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(
         QStringLiteral("Várias estações trabalhando as mesas de um banco ao mesmo tempo."));
     parser.addHelpOption();
-    parser.addOptions({a.banco, a.usuario, a.senha, a.estacoes, a.segundos, a.semente, a.mesas,
-                       a.estacao, a.largada, a.fim, a.registro, a.telefone, a.web, a.usuarioWeb,
-                       a.senhaWeb});
+    parser.addOptions({a.banco,   a.usuario,   a.senha,       a.estacoes,   a.segundos,
+                       a.semente, a.mesas,     a.estacao,     a.largada,    a.fim,
+                       a.falhas,  a.intervalo, a.telefones,   a.registro,   a.agente,
+                       a.web,     a.telefone,  a.enderecoWeb, a.usuarioWeb, a.senhaWeb});
     parser.process(app);
     QTextStream saida(stdout);
     QTextStream erros(stderr);
@@ -56,7 +78,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(a.telefone)) {
         try {
             return ExecutaTelefone(
-                {parser.value(a.telefone), parser.value(a.web), parser.value(a.usuarioWeb),
+                {parser.value(a.telefone), parser.value(a.enderecoWeb), parser.value(a.usuarioWeb),
                  parser.value(a.senhaWeb), parser.value(a.largada).toLongLong(),
                  parser.value(a.fim).toLongLong(), semente, parser.value(a.registro)},
                 saida);
@@ -64,6 +86,30 @@ int main(int argc, char** argv) {
             erros << "simulador: " << e.what() << Qt::endl;
             return 2;
         }
+    }
+    if (parser.isSet(a.falhas)) {
+        const auto tipos = LeTiposFalha(parser.value(a.falhas));
+        if (!tipos) {
+            erros << "simulador: tipo de falha desconhecido em --falhas " << parser.value(a.falhas)
+                  << Qt::endl;
+            return 2;
+        }
+        try {
+            return ExecutaFalhas(
+                {parser.value(a.estacoes).toInt(), parser.value(a.telefones).toInt(),
+                 parser.value(a.segundos).toInt(), parser.value(a.intervalo).toInt(), semente,
+                 parser.value(a.mesas).toInt(), *tipos, parser.value(a.registro),
+                 parser.isSet(a.agente) ? parser.value(a.agente)
+                                        : aoLado(QStringLiteral("controle-mesas-producao")),
+                 parser.isSet(a.web) ? parser.value(a.web)
+                                     : aoLado(QStringLiteral("controle-mesas-web"))},
+                saida);
+        } catch (const fb::Erro& e) {
+            erros << "simulador: " << e.mensagem() << Qt::endl;
+        } catch (const std::exception& e) {
+            erros << "simulador: " << e.what() << Qt::endl;
+        }
+        return 2;
     }
     if (!parser.isSet(a.banco)) {
         erros << "simulador: falta --banco" << Qt::endl;

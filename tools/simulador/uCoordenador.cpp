@@ -1,6 +1,7 @@
 #include "tools/simulador/uCoordenador.h"
 
 #include "lib/uLibrary.h"
+#include "platform/fb/FbErro.h"
 #include "tools/simulador/uDiario.h"
 #include "tools/simulador/uEstacaoSimulada.h"
 #include "tools/simulador/uInvariantes.h"
@@ -21,13 +22,26 @@ namespace {
 constexpr qint64 kPreparoMs = 3000;
 // How long after the deadline a workstation may take to finish its last operation and report.
 constexpr qint64 kFolgaMs = 120000;
+// Between two attempts to connect.
+constexpr unsigned long kEsperaConexaoMs = 500;
 
-// Opens the connection as the session's one.
+// Opens the connection as the session's one; until `ate` (ms since the epoch) a failed attempt is
+// tried again, as a user would at the login window.
 class Sessao {
 public:
-    explicit Sessao(const fb::ParametrosConexao& parametros)
+    explicit Sessao(const fb::ParametrosConexao& parametros, qint64 ate = 0)
         : mConexao(parametros) {
-        mConexao.abre();
+        for (;;) {
+            try {
+                mConexao.abre();
+                break;
+            } catch (const fb::Erro&) {
+                if (QDateTime::currentMSecsSinceEpoch() >= ate) {
+                    throw;
+                }
+            }
+            QThread::msleep(kEsperaConexaoMs);
+        }
         gConexao = &mConexao;
     }
     ~Sessao() { gConexao = nullptr; }
@@ -38,7 +52,9 @@ private:
     fb::Conexao mConexao;
 };
 
-void preparaMesas(int quantas) {
+} // namespace
+
+void PreparaMesas(int quantas) {
     const int existentes = ConsultaValor(QStringLiteral("select count(*) from mesas")).toInt();
     for (int k = existentes + 1; k <= quantas; ++k) {
         // Each with its own description: the transfer chooser tells tables apart by it.
@@ -49,6 +65,8 @@ void preparaMesas(int quantas) {
                         {QStringLiteral("pDescricao"), QStringLiteral("MESA %1").arg(k)}});
     }
 }
+
+namespace {
 
 QStringList argumentosConexao(const fb::ParametrosConexao& c) {
     return {QStringLiteral("--banco"), c.banco, QStringLiteral("--usuario"), c.usuario,
@@ -125,7 +143,7 @@ qsizetype imprime(const OpcoesSimulacao& opcoes, const RelatorioEstacao& total,
 
 int ExecutaSimulacao(const OpcoesSimulacao& opcoes, QTextStream& saida) {
     const Sessao sessao(opcoes.conexao);
-    preparaMesas(opcoes.mesas);
+    PreparaMesas(opcoes.mesas);
     saida << "semente " << opcoes.semente << Qt::endl;
 
     // Every item of this run, and no other, starts with the run's own mark.
@@ -161,7 +179,7 @@ int ExecutaEstacao(const fb::ParametrosConexao& conexao, const QString& marca, q
     if (!registro.isEmpty()) {
         diario.emplace(QDir(registro).filePath(QStringLiteral("estacao-%1.jsonl").arg(marca)));
     }
-    const Sessao sessao(conexao);
+    const Sessao sessao(conexao, fim);
     RelatorioEstacao relatorio;
     {
         EstacaoSimulada estacao(marca, semente, diario ? &*diario : nullptr);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# A private CUPS scheduler for the printing tests, on 127.0.0.1 only, with a raw queue whose
-# backend appends every job's bytes to a file.
-#   cupsd-teste.sh inicia <folder> <port> <queue> <capture file>   starts it, creates the queue
-#   cupsd-teste.sh fila <folder> <port> <queue> <capture file>      adds a queue to it
-#   cupsd-teste.sh para <folder>                                    stops it
+# A private CUPS scheduler for the printing tests and the simulator's fault runs, on 127.0.0.1
+# only, with raw queues whose backend appends every job's bytes to a file.
+#   cupsd-captura.sh inicia <folder> <port> <queue> <capture file>   starts it, creates the queue
+#   cupsd-captura.sh fila <folder> <port> <queue> <capture file>      adds a queue to it
+#   cupsd-captura.sh para <folder>                                    stops it
 # Runs as root: cupsd only runs backends that root owns.
 set -euo pipefail
 
