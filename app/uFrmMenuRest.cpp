@@ -11,6 +11,7 @@
 #include "platform/ini/uArquivoIni.h"
 #include "session/uFrmLoginUsuario.h"
 #include "tables/uFrmCadMesas.h"
+#include "tables/uFrmCadSetores.h"
 #include "tables/uFrmMovMesas.h"
 #include "ui/uAbreFormModal.h"
 #include "ui/uDialogos.h"
@@ -52,9 +53,11 @@ TFrmMenuRest::TFrmMenuRest(QWidget* parent)
 
     QMenu* arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     QAction* CadastrarMesas1 = arquivo->addAction(QStringLiteral("Cadastrar Mesas"));
+    QAction* CadastrarSetores1 = arquivo->addAction(QStringLiteral("Setores de Produção"));
     QAction* MovimentaodemESAS1 = arquivo->addAction(QStringLiteral("Movimentação de Mesas"));
     QAction* Sair1 = menuBar()->addAction(QStringLiteral("&Sair"));
     connect(CadastrarMesas1, &QAction::triggered, this, [this] { CadastrarMesas1Click(); });
+    connect(CadastrarSetores1, &QAction::triggered, this, [this] { CadastrarSetores1Click(); });
     connect(MovimentaodemESAS1, &QAction::triggered, this, [this] { MovimentaodemESAS1Click(); });
     connect(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
 
@@ -205,6 +208,10 @@ bool TFrmMenuRest::criaUsuarioPadrao() {
 
 void TFrmMenuRest::CadastrarMesas1Click() {
     Dialogos::Executa([this] { AbreFormModal<TFrmCadMesas>(this); });
+}
+
+void TFrmMenuRest::CadastrarSetores1Click() {
+    Dialogos::Executa([this] { AbreFormModal<TFrmCadSetores>(this); });
 }
 
 void TFrmMenuRest::MovimentaodemESAS1Click() {

@@ -39,6 +39,8 @@ private:
     // The phones' address in the status bar when the order pad is on, or why it is off.
     void mostraPedidosWeb();
     void CadastrarMesas1Click();
+    // The production sectors, their printers and the groups and products each one prints.
+    void CadastrarSetores1Click();
     void MovimentaodemESAS1Click();
     // The default user of an empty users table; a failure is shown with its reason.
     bool criaUsuarioPadrao();

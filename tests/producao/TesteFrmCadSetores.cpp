@@ -1,0 +1,316 @@
+// The production sectors' register, the real window over a fresh database driven by its keys,
+// lists and buttons; the sales afterwards go where the window said.
+#include "tables/uFrmCadSetores.h"
+#include "tests/producao/uAmbienteProducao.h"
+#include "tests/tables/uAmbienteMesas.h"
+#include "ui/dados/uDbEdit.h"
+#include "ui/dados/uFonteDados.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace producao;
+using Dialogos::Resposta;
+using Estado = dataset::ClientDataSet::Estado;
+using Item = TDmTrevalo::ItemMesa;
+
+namespace {
+
+constexpr int kLanches = 1;
+constexpr int kBebidas = 2;
+const QString kNaoEncontrada = QStringLiteral("A impressora /dev/nao-existe não foi encontrada "
+                                              "nesta estação. Gravar assim mesmo?");
+
+class FrmCadSetores : public AmbienteMesas {
+protected:
+    void SetUp() override {
+        AmbienteMesas::SetUp();
+        grupo(kLanches, "LANCHES");
+        grupo(kBebidas, "BEBIDAS");
+        burguer = produtoDoGrupo(QStringLiteral("X-BURGUER"), kLanches);
+        suco = produtoDoGrupo(QStringLiteral("SUCO DE LARANJA"), kBebidas);
+        cafe = produtoDoGrupo(QStringLiteral("CAFÉ"), kBebidas);
+        agua = produtoDoGrupo(QStringLiteral("ÁGUA"), kBebidas);
+    }
+    static void grupo(int id, const char* descricao) {
+        ExecutaComando(QStringLiteral("insert into grupo (id, descricao, ativo, ativo_venda) "
+                                      "values (:pID, :pDescricao, 'T', 'T')"),
+                       {{"pID", id}, {"pDescricao", QString::fromLatin1(descricao)}});
+    }
+    void abre() {
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    }
+    static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    static void digita(QWidget* e, const QString& texto) {
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texto);
+    }
+    // F2, the name and the printer typed, F4.
+    void incluiSetor(const QString& nome, const QString& impressora) {
+        janela.PageControl->setCurrentIndex(0);
+        tecla(Qt::Key_F2);
+        digita(janela.EdtNome, nome);
+        digita(janela.EdtImpressora, impressora);
+        tecla(Qt::Key_F4);
+    }
+    // The row of the list whose column holds the text, selected.
+    static void escolheLinha(QTableWidget* lista, int coluna, const QString& texto) {
+        const QList<QTableWidgetItem*> achados = lista->findItems(texto, Qt::MatchExactly);
+        for (const QTableWidgetItem* i : achados) {
+            if (i->column() == coluna) {
+                lista->selectRow(i->row());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << texto.toStdString();
+    }
+    static void escolheSetor(QComboBox* combo, const QString& nome) {
+        const int i = combo->findText(nome);
+        ASSERT_GE(i, 0) << nome.toStdString();
+        combo->setCurrentIndex(i);
+    }
+    void setorDoGrupo(const QString& grupo, const QString& setor) {
+        janela.PageControl->setCurrentIndex(1);
+        escolheLinha(janela.GridGrupos, 0, grupo);
+        escolheSetor(janela.CbxSetorGrupo, setor);
+        QTest::mouseClick(janela.BtnSetorGrupo, Qt::LeftButton);
+    }
+    void setorDoProduto(const QString& codigo, const QString& setor) {
+        janela.PageControl->setCurrentIndex(2);
+        digita(janela.EdtProduto, codigo);
+        escolheSetor(janela.CbxSetorProduto, setor);
+        QTest::mouseClick(janela.BtnSetorProduto, Qt::LeftButton);
+    }
+    static QStringList linhas(const QTableWidget* lista) {
+        QStringList texto;
+        for (int r = 0; r < lista->rowCount(); ++r) {
+            QStringList celulas;
+            for (int c = 0; c < lista->columnCount(); ++c) {
+                celulas << lista->item(r, c)->text();
+            }
+            texto << celulas.join(QLatin1Char('|'));
+        }
+        return texto;
+    }
+    static QStringList setoresNoBanco() {
+        QStringList s;
+        for (const QVariantList& l : consultaLinhas(QStringLiteral(
+                 "select nome, impressora, corta_papel from producao_setor order by id"))) {
+            s << l[0].toString() + ' ' + l[1].toString() + ' ' + l[2].toString();
+        }
+        return s;
+    }
+    static QStringList vinculosNoBanco() {
+        QStringList v;
+        for (const QVariantList& l : consultaLinhas(QStringLiteral(
+                 "select 'G' || id_grupo || ':' || coalesce(s.nome, id_setor) from "
+                 "producao_setor_grupo left join producao_setor s on s.id = id_setor union all "
+                 "select 'P' || id_produto || ':' || coalesce(s.nome, id_setor) from "
+                 "producao_setor_produto left join producao_setor s on s.id = id_setor"))) {
+            v << l[0].toString();
+        }
+        v.sort();
+        return v;
+    }
+    static Item item(int idProduto, const QString& descricao) {
+        return {idProduto, descricao, 1, 10, 10, false};
+    }
+
+    dataset::ClientDataSet* setores() const { return janela.DataWork->dataSet(); }
+    int burguer = 0, suco = 0, cafe = 0, agua = 0;
+    TFrmCadSetores janela;
+};
+
+TEST_F(FrmCadSetores, SetoresGruposEProdutosDaJanelaDecidemOndeCadaVendaImprime) {
+    abre();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Cadastro de Setores de Produção"));
+    incluiSetor(QStringLiteral("cozinha"), QStringLiteral("127.0.0.1:9100"));
+    EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join('|').toStdString();
+    roteiro.responde(Resposta::Sim);
+    incluiSetor(QStringLiteral(" BAR "), QStringLiteral("/dev/nao-existe"));
+    EXPECT_EQ(roteiro.textos(), QStringList{kNaoEncontrada})
+        << "a printer this workstation does not know is kept when the user says so";
+    EXPECT_EQ(setores()->estado(), Estado::Navegacao);
+    EXPECT_EQ(setoresNoBanco(), (QStringList{"COZINHA 127.0.0.1:9100 S", "BAR /dev/nao-existe S"}));
+
+    setorDoGrupo(QStringLiteral("LANCHES"), QStringLiteral("COZINHA"));
+    setorDoGrupo(QStringLiteral("BEBIDAS"), QStringLiteral("COZINHA"));
+    setorDoGrupo(QStringLiteral("BEBIDAS"), QStringLiteral("BAR"));
+    EXPECT_EQ(linhas(janela.GridGrupos), (QStringList{"BEBIDAS|BAR", "LANCHES|COZINHA"}));
+    setorDoProduto(QString::number(cafe), QStringLiteral("COZINHA"));
+    setorDoProduto(QString::number(agua), QStringLiteral("(não imprime)"));
+    EXPECT_EQ(linhas(janela.GridProdutos),
+              (QStringList{QString::number(agua) + "|ÁGUA|(não imprime)",
+                           QString::number(cafe) + "|CAFÉ|COZINHA"}));
+    EXPECT_EQ(vinculosNoBanco(),
+              (QStringList{"G1:COZINHA", "G2:BAR", QStringLiteral("P%1:COZINHA").arg(cafe),
+                           QStringLiteral("P%1:0").arg(agua)}))
+        << "a group and a product each in one sector only";
+    EXPECT_TRUE(roteiro.textos().mid(1).isEmpty()) << roteiro.textos().join('|').toStdString();
+
+    ASSERT_GT(trevalo.AbreMesaComItens(mesa(QStringLiteral("12")),
+                                       {item(burguer, "X-BURGUER"), item(suco, "SUCO"),
+                                        item(cafe, "CAFÉ"), item(agua, "ÁGUA")}),
+              0);
+    EXPECT_EQ(ticketsGravados(),
+              (QList<TicketGravado>{{0, "COZINHA", "V", "12", "", "P", {"1 X-BURGUER", "1 CAFÉ"}},
+                                    {0, "BAR", "V", "12", "", "P", {"1 SUCO"}}}));
+
+    // The product given back to its group prints where the group does.
+    escolheLinha(janela.GridProdutos, 1, QStringLiteral("CAFÉ"));
+    EXPECT_EQ(janela.EdtProduto->text(), QString::number(cafe));
+    EXPECT_EQ(janela.CbxSetorProduto->currentText(), QStringLiteral("COZINHA"));
+    QTest::mouseClick(janela.BtnRetiraProduto, Qt::LeftButton);
+    EXPECT_EQ(linhas(janela.GridProdutos),
+              QStringList{QString::number(agua) + "|ÁGUA|(não imprime)"});
+    ASSERT_GT(trevalo.AbreMesaComItens(mesa(QStringLiteral("13")), {item(cafe, "CAFÉ")}), 0);
+    EXPECT_EQ(ticketsGravados().constLast(),
+              (TicketGravado{0, "BAR", "V", "13", "", "P", {"1 CAFÉ"}}));
+}
+
+TEST_F(FrmCadSetores, EntradaRecusadaDizOMotivoENadaGrava) {
+    producao::setor(QStringLiteral("BAR"), QStringLiteral("BAR_TESTE"));
+    const QString semImpressora = QStringLiteral(
+        "Informe a impressora do setor: uma fila do CUPS, host:porta, socket://host[:porta] ou o "
+        "caminho de um dispositivo, como /dev/usb/lp0.");
+    struct Caso {
+        const char* nome;
+        const char* impressora;
+        QList<Resposta> respostas;
+        QStringList mostrados;
+    };
+    const QList<Caso> casos{
+        {"", "127.0.0.1:9100", {}, {"Informe o nome do setor."}},
+        {"   ", "127.0.0.1:9100", {}, {"Informe o nome do setor."}},
+        {"bar", "127.0.0.1:9100", {}, {"Já existe um setor chamado BAR."}},
+        {" BAR ", "127.0.0.1:9100", {}, {"Já existe um setor chamado BAR."}},
+        {"FORNO", "", {}, {semImpressora}},
+        {"FORNO", "   ", {}, {semImpressora}},
+        {"FORNO", "/dev/nao-existe", {Resposta::Nao}, {kNaoEncontrada}},
+    };
+    abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nome) + '/' + c.impressora);
+        roteiro.limpa();
+        for (const Resposta& r : c.respostas) {
+            roteiro.responde(r);
+        }
+        incluiSetor(QString::fromUtf8(c.nome), QString::fromUtf8(c.impressora));
+        EXPECT_EQ(roteiro.textos(), c.mostrados);
+        EXPECT_EQ(setores()->estado(), Estado::Insercao) << "the row stays to be corrected";
+        EXPECT_EQ(setoresNoBanco(), QStringList{"BAR BAR_TESTE S"});
+        roteiro.responde(Resposta::Sim);
+        tecla(Qt::Key_F5);
+        ASSERT_EQ(setores()->estado(), Estado::Navegacao);
+    }
+
+    // Renaming a sector to another's name is refused too; its own name is not another's.
+    incluiSetor(QStringLiteral("COZINHA"), QStringLiteral("127.0.0.1:9100"));
+    ASSERT_EQ(setoresNoBanco(), (QStringList{"BAR BAR_TESTE S", "COZINHA 127.0.0.1:9100 S"}));
+    roteiro.limpa();
+    digita(janela.EdtNome, QStringLiteral("Bar"));
+    tecla(Qt::Key_F4);
+    EXPECT_EQ(roteiro.textos(), QStringList{"Já existe um setor chamado BAR."});
+    digita(janela.EdtNome, QStringLiteral("cozinha"));
+    digita(janela.EdtImpressora, QStringLiteral("socket://127.0.0.1"));
+    tecla(Qt::Key_F4);
+    EXPECT_EQ(setoresNoBanco(), (QStringList{"BAR BAR_TESTE S", "COZINHA socket://127.0.0.1 S"}));
+
+    // Groups and products are only given sectors that are saved, and products that exist.
+    tecla(Qt::Key_F2);
+    roteiro.limpa();
+    janela.PageControl->setCurrentIndex(1);
+    EXPECT_EQ(janela.PageControl->currentIndex(), 0);
+    EXPECT_EQ(roteiro.textos(),
+              QStringList{"É necessário confirmar ou cancelar os dados no botão correspondente "
+                          "(Confirmar ou Cancelar) !!!"});
+    roteiro.responde(Resposta::Sim);
+    tecla(Qt::Key_F5);
+    struct Falta {
+        const char* nome;
+        std::function<void()> acao;
+        QString aviso;
+    };
+    const QList<Falta> faltas{
+        {"no group chosen", [this] { QTest::mouseClick(janela.BtnSetorGrupo, Qt::LeftButton); },
+         "Escolha um grupo na lista."},
+        {"no product code", [this] { setorDoProduto({}, "BAR"); }, "Informe o código do produto."},
+        {"unknown product", [this] { setorDoProduto("999", "BAR"); },
+         "Produto 999 não encontrado."},
+        {"no product chosen to give back",
+         [this] { QTest::mouseClick(janela.BtnRetiraProduto, Qt::LeftButton); },
+         "Escolha um produto na lista."},
+    };
+    for (const Falta& f : faltas) {
+        SCOPED_TRACE(f.nome);
+        janela.PageControl->setCurrentIndex(0);
+        janela.PageControl->setCurrentIndex(f.aviso.startsWith("Escolha um grupo") ? 1 : 2);
+        roteiro.limpa();
+        f.acao();
+        EXPECT_EQ(roteiro.textos(), QStringList{f.aviso});
+        EXPECT_TRUE(vinculosNoBanco().isEmpty());
+    }
+}
+
+TEST_F(FrmCadSetores, ExcluirGuardaOHistoricoDosPedidosESoltaGruposEProdutos) {
+    const int cozinha = producao::setor(QStringLiteral("COZINHA"), QStringLiteral("COZINHA_T"));
+    const int bar = producao::setor(QStringLiteral("BAR"), QStringLiteral("BAR_T"));
+    producao::setorDoGrupo(kLanches, cozinha);
+    producao::setorDoGrupo(kBebidas, bar);
+    producao::setorDoProduto(cafe, bar);
+    producao::setorDoProduto(burguer, cozinha);
+    ASSERT_GT(trevalo.AbreMesaComItens(mesa(QStringLiteral("5")), {item(burguer, "X-BURGUER")}), 0);
+    const QList<TicketGravado> historico = ticketsGravados();
+    const QString comPedidos = QStringLiteral(
+        "Este setor não pode ser excluído: 1 pedido(s) de produção dele estão no histórico. Para "
+        "deixar de usá-lo, retire dele os grupos e os produtos.");
+    const QString comVinculos = QStringLiteral("O setor BAR imprime 2 grupo(s) e produto(s), que "
+                                               "deixarão de ser impressos nele. Confirma a "
+                                               "exclusão?");
+    struct Caso {
+        const char* setor;
+        QList<Resposta> respostas;
+        QStringList mostrados;
+        QStringList setoresDepois;
+        QStringList vinculosDepois;
+    };
+    const QStringList todos{"COZINHA COZINHA_T S", "BAR BAR_T S"};
+    const QStringList vinculos{"G1:COZINHA", "G2:BAR", QStringLiteral("P%1:BAR").arg(cafe),
+                               QStringLiteral("P%1:COZINHA").arg(burguer)};
+    const QList<Caso> casos{
+        {"COZINHA", {}, {comPedidos}, todos, vinculos},
+        {"BAR", {Resposta::Nao}, {comVinculos}, todos, vinculos},
+        {"BAR",
+         {Resposta::Sim},
+         {comVinculos},
+         {"COZINHA COZINHA_T S"},
+         {"G1:COZINHA", QStringLiteral("P%1:COZINHA").arg(burguer)}},
+    };
+    abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.setor) + ' ' + std::to_string(c.respostas.size()));
+        ASSERT_TRUE(setores()->localiza(QStringLiteral("NOME"), QString::fromLatin1(c.setor)));
+        roteiro.limpa();
+        for (const Resposta& r : c.respostas) {
+            roteiro.responde(r);
+        }
+        tecla(Qt::Key_F3);
+        EXPECT_EQ(roteiro.textos(), c.mostrados);
+        EXPECT_EQ(setoresNoBanco(), c.setoresDepois);
+        QStringList vinculosDepois = c.vinculosDepois;
+        vinculosDepois.sort();
+        EXPECT_EQ(vinculosNoBanco(), vinculosDepois);
+        EXPECT_EQ(ticketsGravados(), historico);
+    }
+    EXPECT_EQ(setores()->quantidade(), 1) << "the list follows the database";
+}
+
+} // namespace
