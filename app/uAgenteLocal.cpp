@@ -3,7 +3,7 @@
 #include "lib/uAjustes.h"
 
 std::unique_ptr<AgenteProducao> IniciaAgenteProducao(const fb::Conexao& conexao) {
-    if (!AjustesSistema().agenteProducao) {
+    if (!LeAjustes().agenteProducao) {
         return nullptr;
     }
     AgenteProducao::Opcoes opcoes;

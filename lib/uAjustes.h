@@ -22,3 +22,5 @@ struct Ajustes {
 
 // Reads ajustes.ini once; keys missing there keep their defaults.
 const Ajustes& AjustesSistema();
+// Reads ajustes.ini as it is now, for what is decided once at start-up.
+Ajustes LeAjustes();
