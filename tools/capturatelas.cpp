@@ -12,6 +12,7 @@
 #include "lib/uLibrary.h"
 #include "lib/uMensagens.h"
 #include "lib/uPastas.h"
+#include "platform/dataset/ClientDataSet.h"
 #include "platform/fb/FbConexao.h"
 #include "platform/ini/uArquivoIni.h"
 #include "products/uFrmCadGrupo.h"
@@ -29,11 +30,13 @@
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmCadMesas.h"
+#include "tables/uFrmCadSetores.h"
 #include "tables/uFrmHistoricoMesa.h"
 #include "tables/uFrmMovMesas.h"
 #include "tables/uFrmProducao.h"
 #include "tools/uDesenhoTicket.h"
 #include "ui/dados/uDbGrid.h"
+#include "ui/dados/uFonteDados.h"
 #include "ui/uDialogos.h"
 
 #include <QAction>
@@ -265,6 +268,21 @@ QPixmap producao() {
                    {{QStringLiteral("pAgora"), agora}});
     TFrmProducao janela;
     janela.show();
+    QApplication::processEvents();
+    return janela.grab();
+}
+
+// The sectors of "Produção" with printers of each kind, the kitchen chosen. Taken after it.
+QPixmap cadastroSetores() {
+    ExecutaComando(QStringLiteral("update producao_setor set impressora = iif(nome = 'COZINHA', "
+                                  "'192.168.0.60:9100', 'BAR')"));
+    ExecutaComando(QStringLiteral("insert into producao_setor (id, nome, impressora, corta_papel) "
+                                  "values (gen_id(producao_setor_id, 1) + 10, 'CHURRASQUEIRA', "
+                                  "'/dev/usb/lp0', 'N')"));
+    TFrmCadSetores janela;
+    janela.show();
+    QApplication::processEvents();
+    janela.DataWork->dataSet()->localiza(QStringLiteral("NOME"), QStringLiteral("COZINHA"));
     QApplication::processEvents();
     return janela.grab();
 }
@@ -599,6 +617,7 @@ const Tela kTelas[]{
     {"estoque-lojas", estoqueLojas},
     {"ticket-producao", ticketProducao},
     {"producao", producao},
+    {"cadastro-setores", cadastroSetores},
     {"quadro-mesas-paginas", quadroPaginas},
 };
 
