@@ -12,8 +12,9 @@
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmProducao.h"
-#include "tests/apoio/uFilaCupsTeste.h"
 #include "tests/producao/uAmbienteProducao.h"
+#include "tests/producao/uBytesTicket.h"
+#include "tests/producao/uFilasProducao.h"
 #include "tests/tables/uAmbienteQuadro.h"
 #include "tests/ui/uQuandoAbrir.h"
 #include "ui/dados/uDbLookupCombo.h"
@@ -31,26 +32,8 @@ using Dialogos::Resposta;
 
 namespace {
 
-const QString kCozinha = QStringLiteral("COZINHA_TESTE");
-const QString kBar = QStringLiteral("BAR_TESTE");
 constexpr int kLanches = 1;
 constexpr int kBebidas = 2;
-
-const QByteArray kInicio("\x1B@\x1Bt\x10", 5);
-const QByteArray kGrandeLiga("\x1B"
-                             "E\x01\x1D!\x11",
-                             6);
-const QByteArray kGrandeDesliga("\x1D!\x00\x1B"
-                                "E\x00",
-                                6);
-const QByteArray kNegrito("\x1B"
-                          "E\x01",
-                          3);
-const QByteArray kNormal("\x1B"
-                         "E\x00",
-                         3);
-const QByteArray kCorte("\x1DV\x42\x00", 4);
-const QByteArray kRegua = QByteArray(42, '-') + '\n';
 
 // The head of a ticket of table 12 made by ANA at 20:05:09 on 13/12/2026.
 QByteArray cabecalho(const QByteArray& setor, int numero) {
@@ -64,20 +47,13 @@ QByteArray fim() {
 
 class ProducaoCups : public AmbienteQuadro {
 protected:
-    static void SetUpTestSuite() {
-        sFila = std::make_unique<FilaCupsTeste>(QStringLiteral("CONTA_TESTE"));
-        if (sFila->erro().isEmpty()) {
-            sErroFilas = sFila->adicionaFila(kCozinha) + sFila->adicionaFila(kBar);
-        }
-    }
+    static void SetUpTestSuite() { sFila = std::make_unique<FilasProducao>(); }
     static void TearDownTestSuite() { sFila.reset(); }
 
     void SetUp() override {
         AmbienteQuadro::SetUp();
-        ASSERT_TRUE(sFila->erro().isEmpty()) << sFila->erro().toStdString();
-        ASSERT_TRUE(sErroFilas.isEmpty()) << sErroFilas.toStdString();
-        QFile::remove(sFila->captura(kCozinha));
-        QFile::remove(sFila->captura(kBar));
+        ASSERT_TRUE(sFila->erroFilas().isEmpty()) << sFila->erroFilas().toStdString();
+        sFila->limpa();
         ligaVenda(trevalo, produtos);
         DefineRelogio([] { return QDateTime(QDate(2026, 12, 13), QTime(20, 5, 9)); });
         ExecutaComando(QStringLiteral("insert into usuarios (id, usuario, senha, ativo, "
@@ -86,8 +62,8 @@ protected:
         DmClientes = &clientes;
         clientes.Dados_Usuarios(QStringLiteral("ANA"));
         gUsuario = QStringLiteral("ANA");
-        setorDoGrupo(kLanches, setor(QStringLiteral("COZINHA"), kCozinha));
-        setorDoGrupo(kBebidas, setor(QStringLiteral("BAR"), kBar));
+        setorDoGrupo(kLanches, setor(QStringLiteral("COZINHA"), kFilaCozinha));
+        setorDoGrupo(kBebidas, setor(QStringLiteral("BAR"), kFilaBar));
         burguer = produtoDoGrupo(QStringLiteral("X-BURGUER"), kLanches);
         bacon = produtoDoGrupo(QStringLiteral("BACON"), 0);
         queijo = produtoDoGrupo(QStringLiteral("QUEIJO"), kLanches);
@@ -100,7 +76,7 @@ protected:
         DmClientes = nullptr;
         DefineRelogio({});
         desligaVenda();
-        fila("cupsenable", kCozinha);
+        fila("cupsenable", kFilaCozinha);
         AmbienteQuadro::TearDown();
     }
 
@@ -143,8 +119,7 @@ protected:
     TDmClientes clientes;
     std::unique_ptr<AgenteProducao> agente;
     int burguer = 0, bacon = 0, queijo = 0, suco = 0, idMesa12 = 0;
-    static inline std::unique_ptr<FilaCupsTeste> sFila;
-    static inline QString sErroFilas;
+    static inline std::unique_ptr<FilasProducao> sFila;
 };
 
 TEST_F(ProducaoCups, VendaCompostaNoQuadroChegaACadaSetorByteAByteUmaVez) {
@@ -175,14 +150,14 @@ TEST_F(ProducaoCups, VendaCompostaNoQuadroChegaACadaSetorByteAByteUmaVez) {
     const QByteArray cozinha = cabecalho("COZINHA", 1) + kNegrito + "1 X-BURGUER\n" + kNormal +
                                "    + BACON\n    + QUEIJO\n" + fim();
     const QByteArray bar = cabecalho("BAR", 2) + kNegrito + "2 SUCO DE LARANJA\n" + kNormal + fim();
-    EXPECT_EQ(capturaEstavel(kCozinha, cozinha.size()), cozinha);
-    EXPECT_EQ(capturaEstavel(kBar, bar.size()), bar);
+    EXPECT_EQ(capturaEstavel(kFilaCozinha, cozinha.size()), cozinha);
+    EXPECT_EQ(capturaEstavel(kFilaBar, bar.size()), bar);
     EXPECT_EQ(ConsultaValor("select list(estado || impressoes) from producao_ticket").toString(),
               "I1,I1");
 }
 
 TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
-    fila("cupsdisable", kCozinha, {QStringLiteral("-r"), QStringLiteral("sem papel")});
+    fila("cupsdisable", kFilaCozinha, {QStringLiteral("-r"), QStringLiteral("sem papel")});
     AgenteProducao& a = iniciaAgente();
     ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{burguer, "X-BURGUER", 1, 10, 10}}), 0);
     EXPECT_EQ(a.Trabalha(), 0);
@@ -190,7 +165,7 @@ TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
     EXPECT_EQ(ConsultaValor("select estado || tentativas || ' ' || motivo from producao_ticket")
                   .toString(),
               "P1 sem papel");
-    EXPECT_TRUE(sFila->capturado(kCozinha, 1, 0).isEmpty());
+    EXPECT_TRUE(sFila->capturado(kFilaCozinha, 1, 0).isEmpty());
     abre();
     EXPECT_FALSE(janela->AvisoProducao->isVisible()) << "not late yet";
     DefineRelogio([] { return QDateTime(QDate(2026, 12, 13), QTime(20, 6, 10)); });
@@ -198,13 +173,13 @@ TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
     EXPECT_TRUE(janela->AvisoProducao->isVisible());
     EXPECT_TRUE(janela->AvisoProducao->text().startsWith("1 PEDIDO(S) DE PRODUÇÃO"));
 
-    fila("cupsenable", kCozinha);
+    fila("cupsenable", kFilaCozinha);
     QTest::qWait(1100);
     EXPECT_EQ(a.Trabalha(), 1);
     EXPECT_EQ(a.Trabalha(), 0);
     const QByteArray esperado =
         cabecalho("COZINHA", 1) + kNegrito + "1 X-BURGUER\n" + kNormal + fim();
-    EXPECT_EQ(capturaEstavel(kCozinha, esperado.size()), esperado);
+    EXPECT_EQ(capturaEstavel(kFilaCozinha, esperado.size()), esperado);
     EXPECT_EQ(ConsultaValor("select estado || impressoes || tentativas || coalesce(motivo, '') "
                             "from producao_ticket")
                   .toString(),
@@ -219,7 +194,7 @@ TEST_F(ProducaoCups, ReimprimirNaJanelaProducaoSaiComOTituloDeReimpressao) {
     ASSERT_EQ(a.Trabalha(), 1);
     const QByteArray ticket =
         cabecalho("BAR", 1) + kNegrito + "2 SUCO DE LARANJA\n" + kNormal + fim();
-    ASSERT_EQ(sFila->capturado(kBar, ticket.size()), ticket);
+    ASSERT_EQ(sFila->capturado(kFilaBar, ticket.size()), ticket);
 
     abre();
     QStringList linha;
@@ -241,7 +216,7 @@ TEST_F(ProducaoCups, ReimprimirNaJanelaProducaoSaiComOTituloDeReimpressao) {
     ASSERT_EQ(a.Trabalha(), 1);
     const QByteArray reimpresso = kInicio + kGrandeLiga + "REIMPRESS\xC3O" + kGrandeDesliga + "\n" +
                                   ticket.mid(kInicio.size());
-    EXPECT_EQ(capturaEstavel(kBar, 2 * ticket.size()), ticket + reimpresso);
+    EXPECT_EQ(capturaEstavel(kFilaBar, 2 * ticket.size()), ticket + reimpresso);
 }
 
 } // namespace

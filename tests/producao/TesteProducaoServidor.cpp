@@ -4,8 +4,8 @@
 #include "lib/uLibrary.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbTransacao.h"
-#include "tests/apoio/uFilaCupsTeste.h"
 #include "tests/apoio/uServidorFirebird.h"
+#include "tests/producao/uFilasProducao.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,31 +18,26 @@
 
 namespace {
 
-const QString kCozinha = QStringLiteral("COZINHA_TESTE");
-const QString kBar = QStringLiteral("BAR_TESTE");
+using producao::FilasProducao;
+using producao::kFilaBar;
+using producao::kFilaCozinha;
+
 const QByteArray kReimpressao = QByteArrayLiteral("REIMPRESS\xC3O");
 
 class ProducaoServidor : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        sFila = std::make_unique<FilaCupsTeste>(QStringLiteral("CONTA_TESTE"));
-        if (sFila->erro().isEmpty()) {
-            sErroFilas = sFila->adicionaFila(kCozinha) + sFila->adicionaFila(kBar);
-        }
-    }
+    static void SetUpTestSuite() { sFila = std::make_unique<FilasProducao>(); }
     static void TearDownTestSuite() { sFila.reset(); }
 
     void SetUp() override {
-        ASSERT_TRUE(sFila->erro().isEmpty()) << sFila->erro().toStdString();
-        ASSERT_TRUE(sErroFilas.isEmpty()) << sErroFilas.toStdString();
-        QFile::remove(sFila->captura(kCozinha));
-        QFile::remove(sFila->captura(kBar));
+        ASSERT_TRUE(sFila->erroFilas().isEmpty()) << sFila->erroFilas().toStdString();
+        sFila->limpa();
         principal = servidor.conexao();
         gConexao = principal.get();
         trevalo = std::make_unique<TDmTrevalo>();
         executa("insert into producao_setor (id, nome, impressora) values (1, 'COZINHA', '" +
-                kCozinha + "')");
-        executa("insert into producao_setor (id, nome, impressora) values (2, 'BAR', '" + kBar +
+                kFilaCozinha + "')");
+        executa("insert into producao_setor (id, nome, impressora) values (2, 'BAR', '" + kFilaBar +
                 "')");
         executa("insert into producao_setor_grupo (id_grupo, id_setor) values (1, 1)");
         executa("insert into producao_setor_grupo (id_grupo, id_setor) values (2, 2)");
@@ -133,8 +128,7 @@ protected:
     std::unique_ptr<fb::Conexao> principal;
     std::unique_ptr<TDmTrevalo> trevalo;
     std::vector<std::unique_ptr<QProcess>> agentes;
-    static inline std::unique_ptr<FilaCupsTeste> sFila;
-    static inline QString sErroFilas;
+    static inline std::unique_ptr<FilasProducao> sFila;
 };
 
 TEST_F(ProducaoServidor, AgenteMortoEntreImprimirEMarcarReimprimeComCabecalho) {
@@ -142,7 +136,7 @@ TEST_F(ProducaoServidor, AgenteMortoEntreImprimirEMarcarReimprimeComCabecalho) {
     QProcess& primeiro = agente(QStringLiteral("primeiro"), true);
     ASSERT_TRUE(primeiro.waitForReadyRead(20000)) << primeiro.readAllStandardError().toStdString();
     EXPECT_EQ(primeiro.readAllStandardOutput(), "impresso sem marcar 1\n");
-    const QByteArray impresso = sFila->capturado(kCozinha, 1, 10000);
+    const QByteArray impresso = sFila->capturado(kFilaCozinha, 1, 10000);
     ASSERT_FALSE(impresso.isEmpty());
     ::kill(static_cast<pid_t>(primeiro.processId()), SIGKILL);
     ASSERT_TRUE(primeiro.waitForFinished(5000));
@@ -150,7 +144,7 @@ TEST_F(ProducaoServidor, AgenteMortoEntreImprimirEMarcarReimprimeComCabecalho) {
 
     QProcess& segundo = agente(QStringLiteral("segundo"));
     ASSERT_TRUE(todosImpressos(20000));
-    const QByteArray tudo = sFila->capturado(kCozinha, 2 * impresso.size(), 10000);
+    const QByteArray tudo = sFila->capturado(kFilaCozinha, 2 * impresso.size(), 10000);
     ASSERT_TRUE(tudo.startsWith(impresso));
     const QByteArray reimpresso = tudo.mid(impresso.size());
     EXPECT_TRUE(reimpresso.contains(kReimpressao));
@@ -192,7 +186,7 @@ TEST_F(ProducaoServidor, DoisAgentesNaMesmaFilaImprimemCadaPedidoUmaVez) {
     const qlonglong tickets = conta("select count(*) from producao_ticket");
     EXPECT_EQ(tickets, kMesas + 2 * vendas);
     int reimpressos = 0;
-    QList<int> numeros = numerosImpressos(kCozinha, &reimpressos) + numerosImpressos(kBar);
+    QList<int> numeros = numerosImpressos(kFilaCozinha, &reimpressos) + numerosImpressos(kFilaBar);
     std::sort(numeros.begin(), numeros.end());
     EXPECT_EQ(reimpressos, 0);
     EXPECT_EQ(numeros.size(), tickets);

@@ -1,25 +1,12 @@
 // The printed form of a production ticket, byte for byte.
 #include "data/uTicketProducao.h"
+#include "tests/producao/uBytesTicket.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace producao;
 
-const QByteArray kInicio("\x1B@\x1Bt\x10", 5);
-const QByteArray kGrandeLiga("\x1B"
-                             "E\x01\x1D!\x11",
-                             6);
-const QByteArray kGrandeDesliga("\x1D!\x00\x1B"
-                                "E\x00",
-                                6);
-const QByteArray kNegrito("\x1B"
-                          "E\x01",
-                          3);
-const QByteArray kNormal("\x1B"
-                         "E\x00",
-                         3);
-const QByteArray kCorte("\x1DV\x42\x00", 4);
-const QByteArray kRegua = QByteArray(42, '-') + '\n';
+namespace {
 
 TicketProducao ticket() {
     TicketProducao t;
