@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <limits>
 #include <memory>
@@ -508,31 +509,35 @@ TEST_F(FrmMovMesas, AtualizaMesasComMuitasContasGravaCadaUmaComoPedeESemMaisComa
                 noBanco.insert(c.valor(0).toInt(), {c.valor(1).toDouble(), c.valor(2).toInt()});
             }
         }
-        QStringList abertasAntes;
-        qsizetype nAbertas = 0;
+        QSet<int> abertasAntes;
         for (int i = 0; i < n; ++i) {
             const Caso& c = casos[i % casos.size()];
             EXPECT_EQ(noBanco.value(ids[i]), std::pair(c.valor, c.status))
                 << c.nome << " " << ids[i];
             if (c.statusAntes == 0) {
-                ++nAbertas;
-                if (abertasAntes.size() < TQuadroMesas::kBotoes) {
-                    abertasAntes << QString::number(ids[i]);
-                }
+                abertasAntes << ids[i];
             }
         }
-        // The view holds every account it read, closed ones too, as the database holds them.
+        // The view holds every account it read, closed ones too, as the database holds them, in
+        // the order the database gave them (rows written after deletes need not come in the
+        // order they were inserted); the buttons follow that order.
         dataset::ClientDataSet& contas = trevalo.CdsMesasAbertas;
-        ASSERT_EQ(contas.quantidade(), nAbertas);
+        QSet<int> naVisao;
+        QStringList esperados;
         for (qsizetype r = 0; r < contas.quantidade(); ++r) {
             const int id = contas.valor(r, contas.indiceCampo("ID")).toInt();
+            naVisao << id;
+            if (esperados.size() < TQuadroMesas::kBotoes) {
+                esperados << QString::number(id);
+            }
             EXPECT_EQ(std::pair(contas.valor(r, contas.indiceCampo("VALOR")).toDouble(),
                                 contas.valor(r, contas.indiceCampo("STATUS")).toInt()),
                       noBanco.value(id))
                 << id;
         }
+        EXPECT_EQ(contas.quantidade(), abertasAntes.size());
+        EXPECT_EQ(naVisao, abertasAntes);
         EXPECT_FALSE(contas.temAlteracoes());
-        QStringList esperados = abertasAntes;
         while (esperados.size() < TQuadroMesas::kBotoes) {
             esperados << "FECHADA";
         }
