@@ -32,7 +32,8 @@ public:
     TDmSetoresProducao(const TDmSetoresProducao&) = delete;
     TDmSetoresProducao& operator=(const TDmSetoresProducao&) = delete;
 
-    // Every sector, by name; answers whether there is one. A new row gets its ID and cuts the
+    // Every sector, by name, after creating the production tables in a database made without
+    // them; answers whether there is one. A new row gets its ID and cuts the
     // paper; a row is posted only with a name no other sector has and a printer.
     bool Dados_Setores();
 

@@ -70,6 +70,22 @@ void ExecutaScriptSchema(fb::Conexao& conexao, const QString& arquivo, const QSt
     executaScript(conexao, QDir(pastaSchema).filePath(arquivo));
 }
 
+void CompletaSchema(fb::Conexao& conexao, const QString& tabela, const QString& arquivo,
+                    const QString& pastaSchema) {
+    bool existe = false;
+    {
+        fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
+        fb::Comando c(t, QStringLiteral("select 1 from rdb$relations "
+                                        "where rdb$relation_name = :pTabela"));
+        c.define(QStringLiteral("pTabela"), tabela);
+        c.executa();
+        existe = c.proxima();
+    }
+    if (!existe) {
+        ExecutaScriptSchema(conexao, arquivo, pastaSchema);
+    }
+}
+
 namespace {
 
 void executaSchema(const fb::ParametrosConexao& parametros, bool demo, const QString& pasta) {

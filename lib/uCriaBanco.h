@@ -19,3 +19,8 @@ void CriaBanco(const fb::ParametrosConexao& parametros, bool demo,
 // its data in one transaction.
 void ExecutaScriptSchema(fb::Conexao& conexao, const QString& arquivo,
                          const QString& pastaSchema = PastaSchema());
+
+// Runs the file only when the database has no table `tabela`, the first one the file creates: a
+// database made before the file came gets its tables the first time they are needed.
+void CompletaSchema(fb::Conexao& conexao, const QString& tabela, const QString& arquivo,
+                    const QString& pastaSchema = PastaSchema());

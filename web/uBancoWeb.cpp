@@ -5,17 +5,7 @@
 #include "platform/fb/FbTransacao.h"
 
 void PreparaBancoWeb(fb::Conexao& conexao) {
-    bool existe = false;
-    {
-        fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
-        fb::Comando c(t, QStringLiteral("select 1 from rdb$relations "
-                                        "where rdb$relation_name = 'MESAS_PEDIDOS_WEB'"));
-        c.executa();
-        existe = c.proxima();
-    }
-    if (!existe) {
-        ExecutaScriptSchema(conexao, QStringLiteral("pedidos_web.sql"));
-    }
+    CompletaSchema(conexao, QStringLiteral("MESAS_PEDIDOS_WEB"), QStringLiteral("pedidos_web.sql"));
 }
 
 int EmpresaDoServicoWeb(fb::Conexao& conexao, int idEmpresa) {

@@ -72,3 +72,24 @@ TEST(CriaBanco, ArquivoQueJaExisteFicaComoEstava) {
     ASSERT_TRUE(QFile::exists(banco));
     EXPECT_EQ(conta(banco, QStringLiteral("MESAS")), 20);
 }
+
+// A feature's tables reach a database made before the feature, once.
+TEST(CriaBanco, CompletaSchemaCriaAsTabelasQueFaltamSoUmaVez) {
+    QTemporaryDir pasta;
+    QDir(pasta.path()).mkdir(QStringLiteral("schema"));
+    QFile extra(pasta.filePath(QStringLiteral("schema/extra.sql")));
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.write("create table EXTRA (X integer);\ninsert into EXTRA (X) values (1);\n");
+    extra.close();
+    const QString banco = pasta.filePath(QStringLiteral("DADOS.GDB"));
+    CriaBanco(parametros(banco), false);
+    {
+        fb::Conexao conexao(parametros(banco));
+        conexao.abre();
+        for (int vez = 0; vez < 2; ++vez) {
+            CompletaSchema(conexao, QStringLiteral("EXTRA"), QStringLiteral("extra.sql"),
+                           pasta.filePath(QStringLiteral("schema")));
+        }
+    }
+    EXPECT_EQ(conta(banco, QStringLiteral("EXTRA")), 1);
+}

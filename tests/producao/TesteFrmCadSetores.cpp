@@ -314,3 +314,23 @@ TEST_F(FrmCadSetores, ExcluirGuardaOHistoricoDosPedidosESoltaGruposEProdutos) {
 }
 
 } // namespace
+
+namespace {
+
+// A database made before production tickets existed: the register creates their tables when it
+// opens, and a sector is kept as in any other.
+TEST_F(FrmCadSetores, BancoSemAsTabelasDeProducaoGanhaAsTabelasAoAbrir) {
+    for (const char* ddl : {"drop trigger producao_ticket_avisa", "drop table producao_ticket_item",
+                            "drop table producao_ticket", "drop table producao_setor_produto",
+                            "drop table producao_setor_grupo", "drop table producao_setor",
+                            "drop sequence producao_setor_id", "drop sequence producao_ticket_id",
+                            "drop sequence producao_ticket_item_id"}) {
+        ExecutaComando(QString::fromLatin1(ddl));
+    }
+    abre();
+    incluiSetor(QStringLiteral("COZINHA"), QStringLiteral("127.0.0.1:9100"));
+    EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join('|').toStdString();
+    EXPECT_EQ(setoresNoBanco(), QStringList{QStringLiteral("COZINHA 127.0.0.1:9100 S")});
+}
+
+} // namespace
