@@ -38,6 +38,8 @@ struct Argumentos {
                               "tipos"};
     QCommandLineOption intervalo{"intervalo", "Segundos entre duas falhas do mesmo tipo.", "s",
                                  "10"};
+    QCommandLineOption pausa{"pausa", "Espera média de uma estação entre duas ações, em ms.", "ms",
+                             "0"};
     QCommandLineOption telefones{"telefones", "Quantos telefones (com --falhas).", "n", "2"};
     QCommandLineOption registro{
         "registro", "Pasta dos registros da execução (padrão: uma nova em /tmp).", "pasta"};
@@ -65,10 +67,10 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(
         QStringLiteral("Várias estações trabalhando as mesas de um banco ao mesmo tempo."));
     parser.addHelpOption();
-    parser.addOptions({a.banco,   a.usuario,   a.senha,       a.estacoes,   a.segundos,
-                       a.semente, a.mesas,     a.estacao,     a.largada,    a.fim,
-                       a.falhas,  a.intervalo, a.telefones,   a.registro,   a.agente,
-                       a.web,     a.telefone,  a.enderecoWeb, a.usuarioWeb, a.senhaWeb});
+    parser.addOptions({a.banco,      a.usuario,  a.senha,   a.estacoes, a.segundos, a.semente,
+                       a.mesas,      a.estacao,  a.largada, a.fim,      a.falhas,   a.intervalo,
+                       a.telefones,  a.registro, a.agente,  a.web,      a.telefone, a.enderecoWeb,
+                       a.usuarioWeb, a.senhaWeb, a.pausa});
     parser.process(app);
     QTextStream saida(stdout);
     QTextStream erros(stderr);
@@ -102,7 +104,8 @@ int main(int argc, char** argv) {
                  parser.isSet(a.agente) ? parser.value(a.agente)
                                         : aoLado(QStringLiteral("controle-mesas-producao")),
                  parser.isSet(a.web) ? parser.value(a.web)
-                                     : aoLado(QStringLiteral("controle-mesas-web"))},
+                                     : aoLado(QStringLiteral("controle-mesas-web")),
+                 parser.value(a.pausa).toInt()},
                 saida);
         } catch (const fb::Erro& e) {
             erros << "simulador: " << e.mensagem() << Qt::endl;
@@ -119,9 +122,10 @@ int main(int argc, char** argv) {
                                         parser.value(a.senha)};
     try {
         if (parser.isSet(a.estacao)) {
-            return ExecutaEstacao(
-                conexao, parser.value(a.estacao), semente, parser.value(a.largada).toLongLong(),
-                parser.value(a.fim).toLongLong(), parser.value(a.registro), saida);
+            return ExecutaEstacao(conexao, parser.value(a.estacao), semente,
+                                  parser.value(a.largada).toLongLong(),
+                                  parser.value(a.fim).toLongLong(), parser.value(a.registro),
+                                  parser.value(a.pausa).toInt(), saida);
         }
         return ExecutaSimulacao({conexao, parser.value(a.estacoes).toInt(),
                                  parser.value(a.segundos).toInt(), semente,

@@ -174,7 +174,8 @@ int ExecutaSimulacao(const OpcoesSimulacao& opcoes, QTextStream& saida) {
 }
 
 int ExecutaEstacao(const fb::ParametrosConexao& conexao, const QString& marca, quint64 semente,
-                   qint64 largada, qint64 fim, const QString& registro, QTextStream& saida) {
+                   qint64 largada, qint64 fim, const QString& registro, int pausa,
+                   QTextStream& saida) {
     std::optional<Diario> diario;
     if (!registro.isEmpty()) {
         diario.emplace(QDir(registro).filePath(QStringLiteral("estacao-%1.jsonl").arg(marca)));
@@ -186,7 +187,7 @@ int ExecutaEstacao(const fb::ParametrosConexao& conexao, const QString& marca, q
         while (QDateTime::currentMSecsSinceEpoch() < largada) {
             QThread::msleep(1);
         }
-        estacao.executa(fim);
+        estacao.executa(fim, pausa);
         relatorio = estacao.relatorio();
     }
     saida << QJsonDocument(relatorio.paraJson()).toJson(QJsonDocument::Compact) << Qt::endl;

@@ -27,6 +27,7 @@ int ExecutaSimulacao(const OpcoesSimulacao& opcoes, QTextStream& saida);
 // writes its report as one JSON document to `saida`. With a `registro` folder, every operation is
 // recorded as it goes in "estacao-<marca>.jsonl" there. Answers the exit code. A workstation
 // started while the server is down or out of reach tries to connect again until it can or `fim`
-// comes.
+// comes. `pausa`: the average wait between two operations, in milliseconds.
 int ExecutaEstacao(const fb::ParametrosConexao& conexao, const QString& marca, quint64 semente,
-                   qint64 largada, qint64 fim, const QString& registro, QTextStream& saida);
+                   qint64 largada, qint64 fim, const QString& registro, int pausa,
+                   QTextStream& saida);

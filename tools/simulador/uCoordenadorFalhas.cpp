@@ -255,7 +255,8 @@ private:
         } else {
             argumentos << QStringLiteral("--estacao") << f.marca() << QStringLiteral("--banco")
                        << banco.banco << QStringLiteral("--usuario") << banco.usuario
-                       << QStringLiteral("--senha") << banco.senha;
+                       << QStringLiteral("--senha") << banco.senha << QStringLiteral("--pausa")
+                       << QString::number(mOpcoes.pausa);
         }
         f.processo->start(QCoreApplication::applicationFilePath(), argumentos);
         if (!f.processo->waitForStarted(15000)) {

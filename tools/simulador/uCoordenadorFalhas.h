@@ -20,6 +20,7 @@ struct OpcoesFalhas {
     QString registro; // the run's folder; a new one under the temporary folder when empty
     QString agenteProducao;
     QString servicoWeb;
+    int pausa = 0; // a workstation's average wait between two operations, in ms
 };
 
 // Prints the seed, the folder, the faults and the checker's figures and violations, and one

@@ -13,6 +13,7 @@
 #include "ui/uDialogos.h"
 
 #include <QDateTime>
+#include <QThread>
 #include <array>
 
 namespace {
@@ -153,8 +154,11 @@ QString EstacaoSimulada::nome(Desfecho::Resultado resultado) {
     return {};
 }
 
-void EstacaoSimulada::executa(qint64 fim) {
+void EstacaoSimulada::executa(qint64 fim, int pausa) {
     while (QDateTime::currentMSecsSinceEpoch() < fim) {
+        if (pausa > 0) {
+            QThread::msleep(static_cast<unsigned long>(sorteia(2 * pausa + 1)));
+        }
         Operacao operacao = sorteiaOperacao();
         // Without a red button on the board the waiter opens a table first.
         const bool quadroVazio = mQuadro.botoes()[0].caption == TQuadroMesas::kFechada;

@@ -25,8 +25,10 @@ public:
     EstacaoSimulada(const EstacaoSimulada&) = delete;
     EstacaoSimulada& operator=(const EstacaoSimulada&) = delete;
 
-    // Runs one operation after another until the moment `fim` (milliseconds since the epoch).
-    void executa(qint64 fim);
+    // Runs one operation after another until the moment `fim` (milliseconds since the epoch),
+    // waiting between two of them a drawn time of `pausa` milliseconds on average, as a waiter
+    // does between two orders (0: none).
+    void executa(qint64 fim, int pausa = 0);
     // What it did so far; the engine's conflict count is read at the call.
     RelatorioEstacao relatorio() const;
 
