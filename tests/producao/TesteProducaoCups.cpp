@@ -16,6 +16,7 @@
 #include "tests/producao/uBytesTicket.h"
 #include "tests/producao/uFilasProducao.h"
 #include "tests/tables/uAmbienteQuadro.h"
+#include "tests/tables/uVendaMesas.h"
 #include "tests/ui/uQuandoAbrir.h"
 #include "ui/dados/uDbLookupCombo.h"
 #include "ui/uFrameConfirmaCancela.h"
@@ -92,20 +93,6 @@ protected:
                 QStringList{QStringLiteral("-h"), sFila->servidor()} + args + QStringList{nome});
         ASSERT_TRUE(p.waitForFinished(10000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    }
-    // The multi-select lookup hands back these products.
-    static void multiploEscolhe(const QList<int>& ids) {
-        quandoAbrir<TFrmProdutos_Multiplos>([ids](TFrmProdutos_Multiplos& j) {
-            if (!j.CdsAuxiliarMultiplo.ativo()) {
-                j.CdsAuxiliarMultiplo.criaDataSet();
-            }
-            for (const int id : ids) {
-                j.CdsAuxiliarMultiplo.acrescenta();
-                j.CdsAuxiliarMultiplo.define("ID_PRODUTO", id);
-                j.CdsAuxiliarMultiplo.posta();
-            }
-            j.close();
-        });
     }
     // What the queue's file holds after `tamanho` bytes came or the wait ended, and then after
     // the agent had time to send anything more.
