@@ -489,7 +489,19 @@ TEST_F(FrmMovMesas, AtualizaMesasComMuitasContasGravaCadaUmaComoPedeESemMaisComa
             t.commit();
         }
         abre();
-        clica(botao(3));
+        // The first button whose account stays open after the refresh: the buttons come in the
+        // order the database gives the accounts.
+        QHash<int, int> statusDepois;
+        for (int i = 0; i < n; ++i) {
+            statusDepois.insert(ids[i], casos[i % casos.size()].status);
+        }
+        const QStringList mostradas = captions();
+        int numero = 1;
+        while (numero < mostradas.size() &&
+               statusDepois.value(mostradas[numero - 1].toInt(), -1) != 0) {
+            ++numero;
+        }
+        clica(botao(numero));
         const int selecionada = janela->sIDMesa;
         ASSERT_NE(selecionada, 0);
 

@@ -247,11 +247,15 @@ void AmbienteFalhas::paraFilho(std::unique_ptr<QProcess>& filho) const {
 }
 
 void AmbienteFalhas::paraFila(const QString& fila) const {
-    ExigeComandoExterno(kCupsDisable, {QStringLiteral("-h"), mCups, fila});
+    // The job going to the printer finishes and the others wait: a job cut off mid-way is sent
+    // again from its start by the spooler, which would print the ticket twice.
+    ExigeComandoExterno(kCupsDisable,
+                        {QStringLiteral("--hold"), QStringLiteral("-h"), mCups, fila});
 }
 
 void AmbienteFalhas::retomaFila(const QString& fila) const {
-    ExigeComandoExterno(kCupsEnable, {QStringLiteral("-h"), mCups, fila});
+    ExigeComandoExterno(kCupsEnable,
+                        {QStringLiteral("--release"), QStringLiteral("-h"), mCups, fila});
 }
 
 bool AmbienteFalhas::filasVazias() const {
