@@ -2,8 +2,12 @@
 
 // The printing agent: claims the due production tickets, sends each to its sector's printer and
 // marks it printed, on a connection of its own. Woken by the database's event as soon as a ticket
-// is committed, with a slow poll as a fallback; a lost connection is opened again.
+// is committed, with a slow poll as a fallback; a lost connection is opened again. A ticket handed
+// to a CUPS queue is followed until the spooler delivered it: one the spooler stopped in the middle
+// (it would send it again from its start, unmarked) is cancelled there and printed again headed as
+// a reprint.
 #include "platform/fb/FbConexao.h"
+#include "platform/print/uImpressaoCups.h"
 
 #include <QString>
 #include <atomic>
@@ -12,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class FilaProducao;
 namespace fb {
@@ -38,8 +43,9 @@ public:
     AgenteProducao(const AgenteProducao&) = delete;
     AgenteProducao& operator=(const AgenteProducao&) = delete;
 
-    // One pass over the due tickets; answers how many went to their printers. Opens the
-    // connection when needed; database errors are thrown.
+    // One pass over the due tickets, after a look at the jobs the spooler is still delivering;
+    // answers how many went to their printers. Opens the connection when needed; database
+    // errors are thrown.
     int Trabalha();
     // Runs the loop on the calling thread until Para().
     void Executa();
@@ -50,7 +56,14 @@ public:
     void Acorda();
 
 private:
+    // A ticket the spooler took and has not yet delivered.
+    struct Entrega {
+        int idTicket;
+        TrabalhoCups trabalho;
+    };
+
     void conecta();
+    void acompanhaEntregas();
     void desconecta();
     void registra(const QString& texto) const;
 
@@ -58,6 +71,7 @@ private:
     std::unique_ptr<fb::Conexao> mConexao;
     std::unique_ptr<FilaProducao> mFila;
     std::unique_ptr<fb::Eventos> mEventos;
+    std::vector<Entrega> mEntregas;
     std::mutex mTrava;
     std::condition_variable mSinal;
     bool mAcordado = false;

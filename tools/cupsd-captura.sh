@@ -2,7 +2,9 @@
 # A private CUPS scheduler for the printing tests and the simulator's fault runs, on 127.0.0.1
 # only, with raw queues whose backend appends every job's bytes to a file.
 #   cupsd-captura.sh inicia <folder> <port> <queue> <capture file>   starts it, creates the queue
-#   cupsd-captura.sh fila <folder> <port> <queue> <capture file>      adds a queue to it
+#   cupsd-captura.sh fila <folder> <port> <queue> <capture file> [<pause>]
+#                                   adds a queue to it; with a pause (seconds), a slow one that
+#                                   stops that long in the middle of each job
 #   cupsd-captura.sh para <folder>                                    stops it
 # Runs as root: cupsd only runs backends that root owns.
 set -euo pipefail
@@ -29,7 +31,8 @@ captura="$5"
 if [ "$acao" = fila ]; then
     mkdir -p "$(dirname "$captura")"
     chmod 0777 "$(dirname "$captura")"
-    exec /usr/sbin/lpadmin -h "127.0.0.1:$porta" -p "$fila" -v "capture:$captura" -E -m raw
+    exec /usr/sbin/lpadmin -h "127.0.0.1:$porta" -p "$fila" \
+        -v "capture:$captura${6:+?pausa=$6}" -E -m raw
 fi
 for programa in /usr/sbin/cupsd /usr/sbin/lpadmin; do
     [ -x "$programa" ] || {
@@ -45,17 +48,31 @@ ln -sfn /usr/lib/cups/daemon "$pasta/bin/daemon"
 ln -sfn /usr/lib/cups/notifier "$pasta/bin/notifier"
 cat >"$pasta/bin/backend/capture" <<'BACKEND'
 #!/bin/sh
-# Appends the job to the file named by the device URI "capture:<file>".
+# Appends the job to the file named by the device URI "capture:<file>". With "?pausa=<seconds>"
+# it writes the job's first half, waits, then the rest: a slow printer, for stopping a queue in
+# the middle of a job.
 if [ $# -eq 0 ]; then
     echo 'file capture "Unknown" "Captura de teste"'
     exit 0
 fi
-arquivo="${DEVICE_URI#capture:}"
+uri="${DEVICE_URI#capture:}"
+arquivo="${uri%%\?*}"
 if [ $# -ge 6 ]; then
-    cat "$6" >>"$arquivo"
+    entrada="$6"
 else
-    cat >>"$arquivo"
+    entrada="${TMPDIR:-/tmp}/captura.$$"
+    cat >"$entrada"
 fi
+case "$uri" in
+*"?pausa="*)
+    metade=$(($(wc -c <"$entrada") / 2))
+    head -c "$metade" "$entrada" >>"$arquivo"
+    sleep "${uri##*\?pausa=}"
+    tail -c +"$((metade + 1))" "$entrada" >>"$arquivo"
+    ;;
+*) cat "$entrada" >>"$arquivo" ;;
+esac
+[ $# -ge 6 ] || rm -f "$entrada"
 BACKEND
 chown -R root:root "$pasta/bin"
 chmod 0755 "$pasta/bin" "$pasta/bin/backend" "$pasta/bin/backend/capture"

@@ -23,7 +23,7 @@ bool ExisteImpressora(const QString& nomeImpressora) {
 }
 
 QString ImprimeBruto(const QString& nomeImpressora, const QByteArray& bytes,
-                     const QString& nomeDocumento) {
+                     const QString& nomeDocumento, TrabalhoCups* trabalhoCups) {
     const EnderecoImpressora e = InterpretaImpressora(nomeImpressora);
     switch (e.tipo) {
     case EnderecoImpressora::Tipo::Dispositivo:
@@ -33,5 +33,5 @@ QString ImprimeBruto(const QString& nomeImpressora, const QByteArray& bytes,
     case EnderecoImpressora::Tipo::Cups:
         break;
     }
-    return ImprimeNaFilaCups(e.destino, bytes, nomeDocumento);
+    return ImprimeNaFilaCups(e.destino, bytes, nomeDocumento, trabalhoCups);
 }

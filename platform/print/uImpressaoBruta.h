@@ -5,11 +5,14 @@
 #include <QByteArray>
 #include <QString>
 
+struct TrabalhoCups;
+
 // Whether the printer can be addressed: a CUPS destination of that name, a well-formed network
 // address, or a device file that exists. A blank name is no printer.
 bool ExisteImpressora(const QString& nomeImpressora);
 
 // Sends the bytes unchanged as one job named nomeDocumento. Empty when they went; otherwise the
-// reason given by the spooler, the network or the device.
+// reason given by the spooler, the network or the device. When they went to a CUPS queue, the
+// job is written to `trabalhoCups` if one is given: the spooler still has to deliver it.
 QString ImprimeBruto(const QString& nomeImpressora, const QByteArray& bytes,
-                     const QString& nomeDocumento);
+                     const QString& nomeDocumento, TrabalhoCups* trabalhoCups = nullptr);

@@ -1,6 +1,7 @@
 #include "platform/print/uImpressaoCups.h"
 
 #include <cups/cups.h>
+#include <iterator>
 
 namespace {
 
@@ -8,14 +9,19 @@ QString motivoDoSpooler() {
     return QString::fromUtf8(cupsLastErrorString());
 }
 
-// Why a stopped (disabled) queue would hold the job instead of printing it: the reason it was
-// stopped with, or a text of ours when none was given. Empty when the queue is not stopped.
-QString motivoFilaParada(const QByteArray& nome) {
+QByteArray uriFila(const QByteArray& nome) {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
                      "/printers/%s", nome.constData());
+    return uri;
+}
+
+// Why a stopped (disabled) queue would hold the job instead of printing it: the reason it was
+// stopped with, or a text of ours when none was given. Empty when the queue is not stopped.
+QString motivoFilaParada(const QByteArray& nome) {
     ipp_t* pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 uriFila(nome).constData());
     ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
     QString motivo;
     ipp_attribute_t* estado = ippFindAttribute(resposta, "printer-state", IPP_TAG_ENUM);
@@ -43,7 +49,7 @@ bool ExisteFilaCups(const QString& fila) {
 }
 
 QString ImprimeNaFilaCups(const QString& fila, const QByteArray& bytes,
-                          const QString& nomeDocumento) {
+                          const QString& nomeDocumento, TrabalhoCups* trabalho) {
     const QByteArray nome = fila.toUtf8();
     const QByteArray titulo = nomeDocumento.toUtf8();
     if (const QString parada = motivoFilaParada(nome); !parada.isEmpty()) {
@@ -65,10 +71,52 @@ QString ImprimeNaFilaCups(const QString& fila, const QByteArray& bytes,
         const bool terminado =
             cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData()) == IPP_STATUS_OK;
         if (escrito && terminado) {
+            if (trabalho != nullptr) {
+                *trabalho = {fila, job};
+            }
             return {};
         }
         motivo = motivoDoSpooler();
     }
     cupsCancelJob2(CUPS_HTTP_DEFAULT, nome.constData(), job, 0);
     return motivo;
+}
+
+SituacaoTrabalho SituacaoTrabalhoCups(const TrabalhoCups& trabalho) {
+    static const char* const kPedidos[] = {"job-state", "time-at-processing"};
+    ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 uriFila(trabalho.fila.toUtf8()).constData());
+    ippAddInteger(pedido, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", trabalho.id);
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(kPedidos)), nullptr, kPedidos);
+    ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+    const ipp_status_t status = cupsLastError();
+    ipp_attribute_t* estado = ippFindAttribute(resposta, "job-state", IPP_TAG_ENUM);
+    // Set once the job went to the printer, and kept when it is put back to wait.
+    const bool comecou =
+        ippFindAttribute(resposta, "time-at-processing", IPP_TAG_INTEGER) != nullptr;
+    const int valor = estado != nullptr ? ippGetInteger(estado, 0) : 0;
+    ippDelete(resposta);
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+        return SituacaoTrabalho::Terminado;
+    }
+    switch (valor) {
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_HELD:
+    case IPP_JSTATE_STOPPED:
+        return comecou ? SituacaoTrabalho::Interrompido : SituacaoTrabalho::EmCurso;
+    case IPP_JSTATE_ABORTED:
+        return SituacaoTrabalho::Interrompido;
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_COMPLETED:
+        return SituacaoTrabalho::Terminado;
+    default:
+        return SituacaoTrabalho::EmCurso;
+    }
+}
+
+bool CancelaTrabalhoCups(const TrabalhoCups& trabalho) {
+    return cupsCancelJob2(CUPS_HTTP_DEFAULT, trabalho.fila.toUtf8().constData(), trabalho.id, 0) ==
+           IPP_STATUS_OK;
 }

@@ -47,8 +47,12 @@ QString FilaCupsTeste::captura() const {
     return mPasta.filePath(QStringLiteral("saida/conta.prn"));
 }
 
-QString FilaCupsTeste::adicionaFila(const QString& fila) {
-    return executaScript({QStringLiteral("fila"), mPasta.path(), mPorta, fila, captura(fila)});
+QString FilaCupsTeste::adicionaFila(const QString& fila, const QString& pausa) {
+    QStringList argumentos{QStringLiteral("fila"), mPasta.path(), mPorta, fila, captura(fila)};
+    if (!pausa.isEmpty()) {
+        argumentos << pausa;
+    }
+    return executaScript(argumentos);
 }
 
 QString FilaCupsTeste::captura(const QString& fila) const {

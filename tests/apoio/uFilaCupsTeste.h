@@ -25,8 +25,9 @@ public:
     QByteArray capturado(qsizetype tamanho, int esperaMs = 5000) const;
 
     // Another raw queue on the same scheduler, with a capture file of its own; empty when it was
-    // made, otherwise the script's output.
-    QString adicionaFila(const QString& fila);
+    // made, otherwise the script's output. With a pause (seconds), a slow printer that writes
+    // half of each job, waits that long, then the rest.
+    QString adicionaFila(const QString& fila, const QString& pausa = {});
     // The capture file of a queue added with adicionaFila, and what reached it.
     QString captura(const QString& fila) const;
     QByteArray capturado(const QString& fila, qsizetype tamanho, int esperaMs = 5000) const;

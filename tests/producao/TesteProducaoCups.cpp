@@ -77,7 +77,9 @@ protected:
         DmClientes = nullptr;
         DefineRelogio({});
         desligaVenda();
-        fila("cupsenable", kFilaCozinha);
+        for (const QString& nome : {kFilaCozinha, kFilaLenta}) {
+            fila("cupsenable", nome);
+        }
         AmbienteQuadro::TearDown();
     }
 
@@ -173,6 +175,42 @@ TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
               "I10");
     janela->AvisoProducao->Confere();
     EXPECT_FALSE(janela->AvisoProducao->isVisible());
+}
+
+// A queue paused while its printer is halfway through a ticket: once the queue starts again the
+// spooler would send the whole job again, unmarked. The agent cancels it there and prints it again
+// headed as a reprint; the ticket queued behind it, not yet begun, prints once as it is.
+TEST_F(ProducaoCups, FilaParadaNoMeioDeUmPedidoOImprimeDeNovoComoReimpressao) {
+    ExecutaComando(QStringLiteral("update producao_setor set impressora = :pFila"),
+                   {{QStringLiteral("pFila"), kFilaLenta}});
+    iniciaAgente().Inicia();
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{burguer, "X-BURGUER", 1, 10, 10},
+                                                  {suco, "SUCO DE LARANJA", 2, 5, 10}}),
+              0);
+    const QByteArray cozinha =
+        cabecalho("COZINHA", 1) + kNegrito + "1 X-BURGUER\n" + kNormal + fim();
+    const QByteArray bar = cabecalho("BAR", 2) + kNegrito + "2 SUCO DE LARANJA\n" + kNormal + fim();
+    const QByteArray metade = cozinha.left(cozinha.size() / 2);
+    ASSERT_EQ(sFila->capturado(kFilaLenta, metade.size(), 10000), metade);
+
+    fila("cupsdisable", kFilaLenta);
+    QString estado;
+    for (int i = 0; i < 50 && estado != QLatin1String("PS"); ++i) {
+        QTest::qWait(100);
+        estado = ConsultaValor("select estado || reimpressao from producao_ticket where id = 1")
+                     .toString();
+    }
+    ASSERT_EQ(estado, "PS") << "the interrupted ticket is due again, as a reprint";
+    fila("cupsenable", kFilaLenta);
+
+    const QByteArray reimpresso = kInicio + kGrandeLiga + "REIMPRESS\xC3O" + kGrandeDesliga + "\n" +
+                                  cozinha.mid(kInicio.size());
+    const QByteArray esperado = metade + bar + reimpresso;
+    EXPECT_EQ(capturaEstavel(kFilaLenta, esperado.size()), esperado);
+    EXPECT_EQ(ConsultaValor("select list(id || estado || impressoes || reimpressao) from "
+                            "(select * from producao_ticket order by id)")
+                  .toString(),
+              "1I2N,2I1N");
 }
 
 TEST_F(ProducaoCups, ReimprimirNaJanelaProducaoSaiComOTituloDeReimpressao) {

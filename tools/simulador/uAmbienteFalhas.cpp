@@ -247,15 +247,13 @@ void AmbienteFalhas::paraFilho(std::unique_ptr<QProcess>& filho) const {
 }
 
 void AmbienteFalhas::paraFila(const QString& fila) const {
-    // The job going to the printer finishes and the others wait: a job cut off mid-way is sent
-    // again from its start by the spooler, which would print the ticket twice.
-    ExigeComandoExterno(kCupsDisable,
-                        {QStringLiteral("--hold"), QStringLiteral("-h"), mCups, fila});
+    // A job cut off mid-way is put back to wait by the spooler, which would send it again from
+    // its start: the agent has to notice and print it again as a reprint.
+    ExigeComandoExterno(kCupsDisable, {QStringLiteral("-h"), mCups, fila});
 }
 
 void AmbienteFalhas::retomaFila(const QString& fila) const {
-    ExigeComandoExterno(kCupsEnable,
-                        {QStringLiteral("--release"), QStringLiteral("-h"), mCups, fila});
+    ExigeComandoExterno(kCupsEnable, {QStringLiteral("-h"), mCups, fila});
 }
 
 bool AmbienteFalhas::filasVazias() const {
