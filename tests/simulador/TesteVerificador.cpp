@@ -76,7 +76,7 @@ struct Execucao {
     int burguer = produto("BURGUER");
     int agua = produto("AGUA");
     int mesa1 = mesa("1"), mesa2 = mesa("2"), mesa3 = mesa("3");
-    int contaA = 0, contaB = 0;
+    int contaA = 0, contaB = 0, contaC = 0;
     QMap<QString, Linhas> registros; // by file name
     QByteArray captura;
 
@@ -188,6 +188,40 @@ struct Execucao {
         return VerificaExecucao(pasta.path(), banco.conexao());
     }
 
+    // Where a move leaves its item.
+    enum class Onde { Destino, Origem, Outra };
+    // RtE1 opens table 3, then moves item "RtE1.3.2 AGUA" of table 1 to it and is told
+    // `resultado`; the item ends on table 3, stays on table 1, or ends on the closed account of
+    // table 2. Answers the item's ID.
+    int transfere(const QString& id, const QString& resultado, Onde onde) {
+        Linhas& e = registros["estacao-RtE1.jsonl"];
+        if (contaC == 0) {
+            contaC = trevalo.AbreMesaComItens(mesa3, {item(agua, "RtE1.8.1 AGUA")});
+            e << inicio("RtE1-8", "abrir", kCura + 2000, {"RtE1.8.1 AGUA"})
+              << fim("RtE1-8", "abrir", kCura + 2100, "confirmado",
+                     {{"mesa", mesa3}, {"conta", contaC}});
+        }
+        const int movido = itemID("RtE1.3.2 AGUA");
+        if (onde == Onde::Destino) {
+            EXPECT_EQ(trevalo.TransfereItemMesa(movido, contaA, mesa3),
+                      TDmTrevalo::ResultadoTransferencia::Transferido);
+        } else if (onde == Onde::Outra) {
+            ExecutaComando("update mesas_itens set id_mesa = :c where id = :i",
+                           {{"c", contaB}, {"i", movido}});
+        }
+        const QJsonObject alvo{
+            {"mesa", mesa1}, {"conta", contaA}, {"itens", QJsonArray{movido}}, {"destino", mesa3}};
+        QJsonObject linhaAlvo = alvo;
+        linhaAlvo.insert("t", kCura + 2250);
+        linhaAlvo.insert("fase", "alvo");
+        linhaAlvo.insert("id", id);
+        e << inicio(id, "transferir", kCura + 2200) << linhaAlvo;
+        if (!resultado.isEmpty()) {
+            e << fim(id, "transferir", kCura + 2300, resultado, alvo);
+        }
+        return movido;
+    }
+
     // Sets a field of the end line of operation `id`.
     void muda(const QString& id, const QString& campo, const QJsonValue& valor) {
         for (Linhas& linhas : registros) {
@@ -290,6 +324,21 @@ TEST(Verificador, AchaCadaDesacordoEntreORegistroOBancoEAsImpressoras) {
          },
          {"(\"RtE1.3.1 BURGUER\") gravado sem ticket para o seu setor",
           "com linhas que não são as gravadas"}},
+        {"a move confirmed and done",
+         [](Execucao& x) { x.transfere("RtE1-9", "confirmado", Execucao::Onde::Destino); },
+         {}},
+        {"a move killed after naming its item, and done",
+         [](Execucao& x) { x.transfere("RtE1-9", "", Execucao::Onde::Destino); },
+         {}},
+        {"a move confirmed and not done",
+         [](Execucao& x) { x.transfere("RtE1-9", "confirmado", Execucao::Onde::Origem); },
+         {"RtE1-9 (transferir, confirmado): o item"}},
+        {"a move that failed and was done",
+         [](Execucao& x) { x.transfere("RtE1-9", "falhou", Execucao::Onde::Destino); },
+         {"RtE1-9 (transferir, falhou): o item"}},
+        {"a move left unknown, its item on a third table",
+         [](Execucao& x) { x.transfere("RtE1-9", "desconhecido", Execucao::Onde::Outra); },
+         {"RtE1-9 (transferir, desconhecido): o item"}},
         {"a record line broken before its end",
          [](Execucao& x) {
              x.registros["estacao-RtE1.jsonl"].insert(2, QJsonObject{{"cru", "{\"t\":1,\"fa\n"}});
@@ -328,6 +377,28 @@ TEST(Verificador, ContaDesfechosERecuperacaoAposCadaFalha) {
                                             {"enviar", {1200}},
                                             {"fechar", {900}},
                                             {"todas", {500, 700, 1200, 900}}}));
+}
+
+// An unknown move is resolved by where its item is; an item moved twice cannot be, and a refresh
+// has nothing of its own to find.
+TEST(Verificador, TransferenciaDesconhecidaSeResolvePeloLugarDoItem) {
+    using Onde = Execucao::Onde;
+    const QList<std::pair<Onde, const char*>> casos{{Onde::Destino, "presente"},
+                                                    {Onde::Origem, "ausente"}};
+    for (const auto& [onde, desfecho] : casos) {
+        Execucao x;
+        x.transfere("RtE1-9", "desconhecido", onde);
+        const ResultadoVerificacao r = x.verifica();
+        EXPECT_TRUE(r.aprovado()) << r.texto().join('\n').toStdString();
+        EXPECT_EQ(r.desconhecidas.value(desfecho), 2) << desfecho;
+    }
+    Execucao x;
+    x.transfere("RtE1-9", "desconhecido", Onde::Destino);
+    x.transfere("RtE1-10", "desconhecido", Onde::Origem);
+    x.registros["estacao-RtE1.jsonl"] << inicio("RtE1-11", "atualizar", Execucao::kCura + 3000);
+    const ResultadoVerificacao r = x.verifica();
+    EXPECT_EQ(r.desconhecidas.value("indefinido"), 2);
+    EXPECT_EQ(r.desconhecidas.value("nada a conferir"), 1);
 }
 
 } // namespace

@@ -272,7 +272,7 @@ private:
                      f.marca()));
     }
 
-    // The last line of a workstation's record is an action begun and not ended yet.
+    // The last line of a workstation's record is of an action begun and not ended yet.
     bool emMeioDeAcao(const Filho& f) const {
         QFile registro(QDir(mPasta).filePath(QStringLiteral("estacao-%1.jsonl").arg(f.marca())));
         if (!registro.open(QIODevice::ReadOnly)) {
@@ -281,9 +281,9 @@ private:
         const qint64 tamanho = registro.size();
         registro.seek(std::max<qint64>(0, tamanho - 512));
         const QList<QByteArray> linhas = registro.readAll().trimmed().split('\n');
-        return !linhas.isEmpty() &&
-               QJsonDocument::fromJson(linhas.last()).object().value(QStringLiteral("fase")) ==
-                   QStringLiteral("inicio");
+        const QJsonValue fase =
+            QJsonDocument::fromJson(linhas.last()).object().value(QStringLiteral("fase"));
+        return fase == QStringLiteral("inicio") || fase == QStringLiteral("alvo");
     }
 
     // Kills a running workstation, as soon as its record shows an action begun (up to a moment

@@ -173,7 +173,8 @@ void EstacaoSimulada::executa(qint64 fim, int pausa) {
 void EstacaoSimulada::executaOperacao(Operacao operacao) {
     using Resultado = Desfecho::Resultado;
     ++mRelatorio.operacoes[nome(operacao)];
-    const QString id = QStringLiteral("%1-%2").arg(mMarca).arg(++mOperacoes);
+    ++mOperacoes;
+    const QString id = idOperacao();
     mDesfecho = {};
     // The items to write are drawn first, so that the record names them before anything is
     // asked of the database.
@@ -352,6 +353,22 @@ qint64 EstacaoSimulada::caixasMostradas() const {
     return t;
 }
 
+QString EstacaoSimulada::idOperacao() const {
+    return QStringLiteral("%1-%2").arg(mMarca).arg(mOperacoes);
+}
+
+void EstacaoSimulada::registraAlvo() {
+    if (mDiario != nullptr) {
+        mDiario->registra({{QStringLiteral("t"), Diario::agora()},
+                           {QStringLiteral("fase"), QStringLiteral("alvo")},
+                           {QStringLiteral("id"), idOperacao()},
+                           {QStringLiteral("mesa"), mDesfecho.mesa},
+                           {QStringLiteral("conta"), mDesfecho.conta},
+                           {QStringLiteral("itens"), mDesfecho.itens},
+                           {QStringLiteral("destino"), mDesfecho.destino}});
+    }
+}
+
 void EstacaoSimulada::anotaItemAtual() {
     const dataset::ClientDataSet& itens = mTrevalo.CdsMesasItens;
     mDesfecho.mesa = mTrevalo.CdsMesasAbertas.inteiro(QStringLiteral("ID_MESA"));
@@ -413,6 +430,7 @@ bool EstacaoSimulada::transfereItem() {
     EscolheMesaDestino(mTrevalo, sorteia(static_cast<int>(mTrevalo.CdsMesas.quantidade())));
     anotaItemAtual();
     mDesfecho.destino = mTrevalo.CdsMesas.inteiro(QStringLiteral("ID"));
+    registraAlvo();
     const qint64 antes = caixasMostradas();
     if (!TransfereItemAtual(mTrevalo)) {
         return false; // the waiter gives up with Esc

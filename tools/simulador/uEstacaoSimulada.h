@@ -61,6 +61,11 @@ private:
     QList<TDmTrevalo::ItemMesa> sorteiaItens();
     // The board's current table, account and item, as the operation under way knows them.
     void anotaItemAtual();
+    // The record's line of what the operation under way is about to write to (its table and
+    // account, the item, the destination), before it asks the database.
+    void registraAlvo();
+    // The operation under way, "<marca>-<n>".
+    QString idOperacao() const;
     // Looks up, among the items written since `ultimoID`, those just written; adds them to the
     // report and answers how many there were.
     int registraItens(int ultimoID, const QList<TDmTrevalo::ItemMesa>& itens);

@@ -167,6 +167,18 @@ void leOperacoes(const QString& arquivo, const QString& marca, bool telefone, Re
                                    linha.value(QStringLiteral("t")).toInteger(),
                                    linha,
                                    {}});
+        } else if (fase == QLatin1String("alvo")) {
+            // What the operation is about to write to, named before it asks the database: kept
+            // with its start, for a process killed before the end.
+            const auto i = porId.constFind(id);
+            if (i != porId.cend()) {
+                QJsonObject& inicio = regs.operacoes[*i].linhaInicio;
+                for (auto campo = linha.constBegin(); campo != linha.constEnd(); ++campo) {
+                    if (campo.key() != QLatin1String("fase") && campo.key() != QLatin1String("t")) {
+                        inicio.insert(campo.key(), campo.value());
+                    }
+                }
+            }
         } else if (fase == QLatin1String("fim")) {
             const auto i = porId.constFind(id);
             if (i == porId.cend() || regs.operacoes[*i].linhaFim) {
@@ -337,6 +349,62 @@ void contaDesconhecida(ResultadoVerificacao& r, const Operacao& op, std::optiona
     r.desconhecidas[!presente   ? QStringLiteral("indefinido")
                     : *presente ? QStringLiteral("presente")
                                 : QStringLiteral("ausente")]++;
+}
+
+// A refresh only writes the totals again from the items, which the invariants check; a login
+// writes nothing.
+void contaDesconhecidaSemEscrita(ResultadoVerificacao& r, const Operacao& op) {
+    if (!op.resolvida()) {
+        r.desconhecidas[QStringLiteral("nada a conferir")]++;
+    }
+}
+
+// Where a move left its item, when no other move named that item: on the destination's table
+// when confirmed, on its own table when refused or failed, on one of the two when unknown. An item
+// named by several moves is not judged (the last one's place cannot be told from the record).
+void confereTransferencias(const QList<Operacao>& operacoes, const Banco& b,
+                           ResultadoVerificacao& r) {
+    QHash<int, QList<const Operacao*>> porItem;
+    for (const Operacao& op : operacoes) {
+        if (op.telefone || op.op != QLatin1String("transferir")) {
+            continue;
+        }
+        const QJsonArray itens = op.campo(QStringLiteral("itens")).toArray();
+        if (itens.isEmpty()) {
+            // Killed or ended before it chose an item: it wrote nothing.
+            contaDesconhecida(r, op, false);
+            continue;
+        }
+        porItem[itens.first().toInt()] << &op;
+    }
+    for (auto i = porItem.cbegin(); i != porItem.cend(); ++i) {
+        if (i->size() != 1) {
+            for (const Operacao* op : *i) {
+                contaDesconhecida(r, *op, std::nullopt);
+            }
+            continue;
+        }
+        const Operacao& op = *i->first();
+        const int origem = op.campo(QStringLiteral("mesa")).toInt();
+        const int destino = op.campo(QStringLiteral("destino")).toInt();
+        const auto item = b.itens.constFind(i.key());
+        const int mesa = item == b.itens.cend() ? 0 : b.contas.value(item->conta).mesa;
+        const QString resultado = op.resultado();
+        const QString onde = QStringLiteral("%1 (transferir, %2): o item %3 está na mesa %4")
+                                 .arg(op.id, resultado)
+                                 .arg(i.key())
+                                 .arg(mesa);
+        if (resultado == kConfirmado && mesa != destino) {
+            anotaViolacao(r, onde + QStringLiteral(", não na %1, o destino").arg(destino));
+        } else if ((resultado == kRecusado || resultado == kFalhou) && mesa != origem) {
+            anotaViolacao(r, onde + QStringLiteral(", não na %1, a sua").arg(origem));
+        } else if (resultado == kDesconhecido && mesa != origem && mesa != destino) {
+            anotaViolacao(r, onde + QStringLiteral(", nem na %1, a sua, nem na %2, o destino")
+                                        .arg(origem)
+                                        .arg(destino));
+        }
+        contaDesconhecida(r, op, mesa == destino);
+    }
 }
 
 // The items an operation wrote, by their DESCRICAO: all there once when confirmed, none when
@@ -828,10 +896,8 @@ ResultadoVerificacao VerificaExecucao(const QString& pasta, fb::Conexao& conexao
     for (const Operacao& op : regs.operacoes) {
         if (!op.telefone && (op.op == QLatin1String("abrir") || op.op == QLatin1String("vender"))) {
             registrados.unite(confereItensEstacao(op, b, total, r));
-        } else if (op.op == QLatin1String("transferir") || op.op == QLatin1String("atualizar") ||
-                   op.op == QLatin1String("login")) {
-            // What these leave cannot be told apart from what came after them.
-            contaDesconhecida(r, op, std::nullopt);
+        } else if (op.op == QLatin1String("atualizar") || op.op == QLatin1String("login")) {
+            contaDesconhecidaSemEscrita(r, op);
         }
     }
     for (auto i = b.itens.cbegin(); i != b.itens.cend(); ++i) {
@@ -843,6 +909,7 @@ ResultadoVerificacao VerificaExecucao(const QString& pasta, fb::Conexao& conexao
         }
     }
     confereTelefones(regs.operacoes, b, regs.marcasEstacoes, r);
+    confereTransferencias(regs.operacoes, b, r);
     confereCancelamentosEFechamentos(regs.operacoes, b, total, r);
     confereImpressao(regs, b, r);
     contaFiguras(regs, b, r);

@@ -3,9 +3,9 @@
 // After a run with faults, with every fault healed and the production queue empty: what each
 // workstation and phone recorded, held against the database and the printers' capture files.
 // Everything confirmed is there once; nothing refused or failed is there; an outcome left unknown
-// is all there or all absent; every committed ticket reached its sector's printer once, or again
-// only headed as a reprint, and nothing uncommitted was printed. Then today's invariants, and the
-// run's figures.
+// is all there or all absent; a move left its item where it was told; every committed ticket
+// reached its sector's printer once, or again only headed as a reprint, and nothing uncommitted was
+// printed. Then today's invariants, and the run's figures.
 #include "tools/simulador/uInvariantes.h"
 
 #include <QList>
@@ -25,8 +25,9 @@ struct ResultadoVerificacao {
     // was never recorded counts as "desconhecido" and also under "interrompida".
     QMap<QString, QMap<QString, qint64>> operacoes;
     QMap<QString, qint64> falhas; // faults by kind
-    // Unknown outcomes by how they turned out: "presente", "ausente", or "indefinido" for those
-    // the database cannot tell (a move, a refresh, a login).
+    // Unknown outcomes by how they turned out: "presente", "ausente", "indefinido" for those the
+    // database cannot tell (a move of an item moved again), "nada a conferir" for a refresh or a
+    // login.
     QMap<QString, qint64> desconhecidas;
     // Milliseconds from each fault's heal to the first confirmed action of each kind after it,
     // by fault kind and action kind; "todas" pools the kinds of a fault kind.
