@@ -48,9 +48,9 @@ ln -sfn /usr/lib/cups/daemon "$pasta/bin/daemon"
 ln -sfn /usr/lib/cups/notifier "$pasta/bin/notifier"
 cat >"$pasta/bin/backend/capture" <<'BACKEND'
 #!/bin/sh
-# Appends the job to the file named by the device URI "capture:<file>". With "?pausa=<seconds>"
-# it writes the job's first half, waits, then the rest: a slow printer, for stopping a queue in
-# the middle of a job.
+# Appends the job to the file named by the device URI "capture:<file>". With "?pausa=<seconds>",
+# or while a file "<file>.lenta" holds a number of seconds, it writes the job's first half, waits,
+# then the rest: a slow printer, for stopping a queue in the middle of a job.
 if [ $# -eq 0 ]; then
     echo 'file capture "Unknown" "Captura de teste"'
     exit 0
@@ -63,15 +63,17 @@ else
     entrada="${TMPDIR:-/tmp}/captura.$$"
     cat >"$entrada"
 fi
-case "$uri" in
-*"?pausa="*)
+pausa=""
+case "$uri" in *"?pausa="*) pausa="${uri##*\?pausa=}" ;; esac
+[ -f "$arquivo.lenta" ] && pausa="$(cat "$arquivo.lenta" 2>/dev/null)"
+if [ -n "$pausa" ]; then
     metade=$(($(wc -c <"$entrada") / 2))
     head -c "$metade" "$entrada" >>"$arquivo"
-    sleep "${uri##*\?pausa=}"
+    sleep "$pausa"
     tail -c +"$((metade + 1))" "$entrada" >>"$arquivo"
-    ;;
-*) cat "$entrada" >>"$arquivo" ;;
-esac
+else
+    cat "$entrada" >>"$arquivo"
+fi
 [ $# -ge 6 ] || rm -f "$entrada"
 BACKEND
 chown -R root:root "$pasta/bin"

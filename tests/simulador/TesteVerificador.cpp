@@ -164,6 +164,12 @@ struct Execucao {
         return BytesTicketProducao(r->ticket);
     }
 
+    // The first half of ticket 1 as first printed: the printer stopped in its middle.
+    QByteArray metadeDoPrimeiro() const {
+        const QByteArray primeiro = captura.left(captura.indexOf("\x1B@", 1));
+        return primeiro.left(primeiro.size() / 2);
+    }
+
     ResultadoVerificacao verifica() {
         const QDir dir(pasta.path());
         for (auto r = registros.cbegin(); r != registros.cend(); ++r) {
@@ -302,6 +308,12 @@ TEST(Verificador, AchaCadaDesacordoEntreORegistroOBancoEAsImpressoras) {
         {"a ticket printed twice without the heading",
          [](Execucao& x) { x.captura += x.ticket(1, false); },
          {"ticket 1 de COZINHA impresso 2 vezes sem \"REIMPRESSÃO\""}},
+        {"a ticket cut off in the middle, then reprinted",
+         [](Execucao& x) { x.captura = x.metadeDoPrimeiro() + x.captura + x.ticket(1, true); },
+         {}},
+        {"a ticket cut off in the middle and not reprinted",
+         [](Execucao& x) { x.captura = x.metadeDoPrimeiro() + x.captura; },
+         {"ticket 1 de COZINHA cortado no meio e não reimpresso"}},
         {"a ticket never printed",
          [](Execucao& x) { x.captura.clear(); },
          {"ticket 1 de COZINHA não chegou à impressora"}},

@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -25,6 +26,10 @@ const QString kCupsDisable = QStringLiteral("/usr/sbin/cupsdisable");
 const QString kCupsEnable = QStringLiteral("/usr/sbin/cupsenable");
 const QString kLpstat = QStringLiteral("/usr/bin/lpstat");
 constexpr int kEsperaFilhoMs = 15000;
+// How long a queue's stop waits for a job to be under way.
+constexpr int kEsperaImpressaoMs = 2000;
+// Beside a capture file, the printer's pause in the middle of each job while it exists.
+const QString kSufixoLenta = QStringLiteral(".lenta");
 
 // The two sectors and the product groups they make.
 struct Setor {
@@ -247,9 +252,23 @@ void AmbienteFalhas::paraFilho(std::unique_ptr<QProcess>& filho) const {
 }
 
 void AmbienteFalhas::paraFila(const QString& fila) const {
-    // A job cut off mid-way is put back to wait by the spooler, which would send it again from
-    // its start: the agent has to notice and print it again as a reprint.
+    // The printer turns slow for the jobs it starts now (half a ticket, a pause, the rest), and
+    // the queue is stopped as soon as one is under way (up to 2 s later): the spooler puts the job
+    // back to wait and would send it again from its start, so the agent has to notice and print it
+    // again as a reprint.
+    const QString captura = mCapturas.value(fila);
+    QFile lenta(captura + kSufixoLenta);
+    if (lenta.open(QIODevice::WriteOnly)) {
+        lenta.write("1");
+        lenta.close();
+    }
+    const qint64 antes = QFileInfo(captura).size();
+    const QDeadlineTimer prazo(kEsperaImpressaoMs);
+    while (!prazo.hasExpired() && QFileInfo(captura).size() == antes) {
+        QThread::msleep(10);
+    }
     ExigeComandoExterno(kCupsDisable, {QStringLiteral("-h"), mCups, fila});
+    QFile::remove(lenta.fileName());
 }
 
 void AmbienteFalhas::retomaFila(const QString& fila) const {

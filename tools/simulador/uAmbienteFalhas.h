@@ -41,7 +41,8 @@ public:
     // The sectors' queues, and the file each one's jobs are appended to.
     QStringList filas() const { return mCapturas.keys(); }
     QString captura(const QString& fila) const { return mCapturas.value(fila); }
-    // Stops a queue (its jobs wait) and starts it again.
+    // Stops a queue (its jobs wait), in the middle of a job when one comes within 2 s, and
+    // starts it again.
     void paraFila(const QString& fila) const;
     void retomaFila(const QString& fila) const;
     // No job waits in the scheduler.

@@ -113,6 +113,8 @@ struct Copia {
     bool reimpressao = false;
     QByteArray setorImpresso;
     QList<QByteArray> linhas;
+    // Cut off before its end: the printer stopped in the middle of it.
+    bool rasgada = false;
 };
 
 void anotaViolacao(ResultadoVerificacao& r, const QString& texto) {
@@ -655,17 +657,21 @@ QMultiMap<int, Copia> leCaptura(const QString& setor, const QString& arquivo,
         const QByteArray bytes = tudo.mid(desde, proximo < 0 ? -1 : proximo - desde);
         desde = proximo;
         const QRegularExpressionMatch m = pedido.match(QString::fromLatin1(bytes));
-        const qsizetype regua = bytes.indexOf(kRegua);
-        const qsizetype fimLinhas = bytes.indexOf(kRegua, regua + kRegua.size());
-        if (!m.hasMatch() || regua < 0 || fimLinhas < 0) {
+        if (!m.hasMatch()) {
             anotaViolacao(r, QStringLiteral("captura de %1: ticket ilegível").arg(setor));
             continue;
         }
         Copia c{setor, bytes.contains(kReimpressao), m.captured(1).toLatin1(), {}};
-        QByteArray linhas = bytes.mid(regua + kRegua.size(), fimLinhas - regua - kRegua.size());
-        linhas.replace(kNegritoLiga, QByteArray()).replace(kNegritoDesliga, QByteArray());
-        c.linhas = linhas.split('\n');
-        c.linhas.removeAll(QByteArray());
+        const qsizetype regua = bytes.indexOf(kRegua);
+        const qsizetype fimLinhas = regua < 0 ? -1 : bytes.indexOf(kRegua, regua + kRegua.size());
+        if (fimLinhas < 0) {
+            c.rasgada = true;
+        } else {
+            QByteArray linhas = bytes.mid(regua + kRegua.size(), fimLinhas - regua - kRegua.size());
+            linhas.replace(kNegritoLiga, QByteArray()).replace(kNegritoDesliga, QByteArray());
+            c.linhas = linhas.split('\n');
+            c.linhas.removeAll(QByteArray());
+        }
         copias.insert(m.captured(2).toInt(), c);
     }
     return copias;
@@ -719,7 +725,7 @@ void confereImpressao(const Registros& regs, const Banco& b, ResultadoVerificaca
                                  .arg(c.key())
                                  .arg(ticket->setor, c->setor));
         }
-        if (c->linhas != esperadas) {
+        if (!c->rasgada && c->linhas != esperadas) {
             anotaViolacao(r, QStringLiteral("ticket %1 impresso em %2 com linhas que não são as "
                                             "gravadas: %3")
                                  .arg(c.key())
@@ -730,8 +736,9 @@ void confereImpressao(const Registros& regs, const Banco& b, ResultadoVerificaca
     for (auto t = b.tickets.cbegin(); t != b.tickets.cend(); ++t) {
         qsizetype normais = 0;
         qsizetype reimpressas = 0;
+        qsizetype rasgadas = 0;
         for (auto c = copias.constFind(t.key()); c != copias.cend() && c.key() == t.key(); ++c) {
-            ++(c->reimpressao ? reimpressas : normais);
+            ++(c->rasgada ? rasgadas : c->reimpressao ? reimpressas : normais);
         }
         if (normais + reimpressas == 0) {
             anotaViolacao(r, QStringLiteral("ticket %1 de %2 não chegou à impressora (estado %3)")
@@ -742,7 +749,12 @@ void confereImpressao(const Registros& regs, const Banco& b, ResultadoVerificaca
                                  .arg(t.key())
                                  .arg(t->setor)
                                  .arg(normais));
+        } else if (rasgadas > 0 && reimpressas == 0) {
+            anotaViolacao(r, QStringLiteral("ticket %1 de %2 cortado no meio e não reimpresso")
+                                 .arg(t.key())
+                                 .arg(t->setor));
         }
+        r.ticketsRasgados += rasgadas;
     }
     for (const int item : b.itensSemTicket) {
         anotaViolacao(r, QStringLiteral("item %1 (\"%2\") gravado sem ticket para o seu setor")
@@ -858,6 +870,7 @@ QStringList ResultadoVerificacao::texto() const {
     }
     linhas << QStringLiteral("falhas: %1").arg(contador(falhas));
     linhas << QStringLiteral("desconhecidas: %1").arg(contador(desconhecidas));
+    linhas << QStringLiteral("tickets cortados no meio e reimpressos: %1").arg(ticketsRasgados);
     for (auto f = recuperacao.cbegin(); f != recuperacao.cend(); ++f) {
         QStringList partes;
         for (auto a = f->cbegin(); a != f->cend(); ++a) {

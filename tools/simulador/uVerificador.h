@@ -4,8 +4,9 @@
 // workstation and phone recorded, held against the database and the printers' capture files.
 // Everything confirmed is there once; nothing refused or failed is there; an outcome left unknown
 // is all there or all absent; a move left its item where it was told; every committed ticket
-// reached its sector's printer once, or again only headed as a reprint, and nothing uncommitted was
-// printed. Then today's invariants, and the run's figures.
+// reached its sector's printer once, or again only headed as a reprint (as a copy cut off in the
+// middle must be), and nothing uncommitted was printed. Then today's invariants, and the run's
+// figures.
 #include "tools/simulador/uInvariantes.h"
 
 #include <QList>
@@ -29,6 +30,9 @@ struct ResultadoVerificacao {
     // database cannot tell (a move of an item moved again), "nada a conferir" for a refresh or a
     // login.
     QMap<QString, qint64> desconhecidas;
+    // Copies of tickets the printer stopped in the middle of (each printed again whole under
+    // "REIMPRESSÃO").
+    qint64 ticketsRasgados = 0;
     // Milliseconds from each fault's heal to the first confirmed action of each kind after it,
     // by fault kind and action kind; "todas" pools the kinds of a fault kind.
     QMap<QString, QMap<QString, QList<qint64>>> recuperacao;
