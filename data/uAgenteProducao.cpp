@@ -4,6 +4,7 @@
 #include "data/uTicketProducao.h"
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbEventos.h"
+#include "platform/print/uEntregasCups.h"
 #include "platform/print/uImpressaoBruta.h"
 
 #include <QCoreApplication>
@@ -14,9 +15,6 @@
 namespace {
 
 constexpr int kMsReconexao = 2000;
-// How often the spooler is asked about the jobs it is delivering: a queue paused in the middle
-// of a ticket must be noticed before it is started again.
-constexpr int kMsEntregas = 200;
 // A little past the moment a retry or a claim's end is due, so that the database agrees.
 constexpr int kMsFolga = 50;
 
@@ -29,7 +27,8 @@ QString nomePadrao() {
 } // namespace
 
 AgenteProducao::AgenteProducao(Opcoes pOpcoes)
-    : mOpcoes(std::move(pOpcoes)) {
+    : mOpcoes(std::move(pOpcoes))
+    , mEntregas(std::make_unique<EntregasCups>([this](const QString& texto) { registra(texto); })) {
     if (mOpcoes.nome.isEmpty()) {
         mOpcoes.nome = nomePadrao();
     }
@@ -41,6 +40,7 @@ AgenteProducao::~AgenteProducao() {
 
 void AgenteProducao::registra(const QString& texto) const {
     if (mOpcoes.registro) {
+        const std::lock_guard trava(mTravaRegistro);
         mOpcoes.registro(texto);
     }
 }
@@ -69,34 +69,8 @@ void AgenteProducao::desconecta() {
     mConexao.reset();
 }
 
-void AgenteProducao::acompanhaEntregas() {
-    for (auto e = mEntregas.begin(); e != mEntregas.end();) {
-        const SituacaoTrabalho situacao = SituacaoTrabalhoCups(e->trabalho);
-        if (situacao == SituacaoTrabalho::EmCurso) {
-            ++e;
-            continue;
-        }
-        if (situacao == SituacaoTrabalho::Interrompido) {
-            // Due again before the spooler's copy is cancelled: should the cancel come too
-            // late, the sector gets a second copy that says it is one, and never none.
-            mFila->MarcaInterrompido(
-                e->idTicket, QStringLiteral("a fila \"%1\" parou no meio do pedido (trabalho %2)")
-                                 .arg(e->trabalho.fila)
-                                 .arg(e->trabalho.id));
-            const bool cancelado = CancelaTrabalhoCups(e->trabalho);
-            registra(QStringLiteral("pedido %1 interrompido na fila %2: %3")
-                         .arg(e->idTicket)
-                         .arg(e->trabalho.fila,
-                              cancelado ? QStringLiteral("sai de novo como REIMPRESSÃO")
-                                        : QStringLiteral("o spooler já o tinha enviado de novo")));
-        }
-        e = mEntregas.erase(e);
-    }
-}
-
 int AgenteProducao::Trabalha() {
     conecta();
-    acompanhaEntregas();
     int impressos = 0;
     for (;;) {
         const QList<int> devidos = mFila->Devidos();
@@ -111,11 +85,12 @@ int AgenteProducao::Trabalha() {
             }
             ++reservados;
             TrabalhoCups trabalho;
+            const QString documento = QStringLiteral("Pedido %1").arg(id);
             const QString motivo =
                 r->impressora.trimmed().isEmpty()
                     ? QStringLiteral("Setor %1 sem impressora definida").arg(r->ticket.setor)
-                    : ImprimeBruto(r->impressora, BytesTicketProducao(r->ticket),
-                                   QStringLiteral("Pedido %1").arg(id), &trabalho);
+                    : ImprimeBruto(r->impressora, BytesTicketProducao(r->ticket), documento,
+                                   &trabalho);
             if (!motivo.isEmpty()) {
                 mFila->MarcaFalha(id, motivo);
                 registra(QStringLiteral("pedido %1 (%2) não impresso: %3")
@@ -126,10 +101,12 @@ int AgenteProducao::Trabalha() {
             if (mOpcoes.antesDeMarcar) {
                 mOpcoes.antesDeMarcar(id);
             }
-            mFila->MarcaImpresso(id);
             if (trabalho.id != 0) {
-                mEntregas.push_back({id, trabalho});
+                TicketProducao reimpressao = r->ticket;
+                reimpressao.reimpressao = true;
+                mEntregas->Acompanha({trabalho, BytesTicketProducao(reimpressao), documento});
             }
+            mFila->MarcaImpresso(id);
             ++impressos;
             registra(QStringLiteral("pedido %1 impresso em %2%3")
                          .arg(id)
@@ -163,9 +140,6 @@ void AgenteProducao::Executa() {
             Trabalha();
             if (const std::optional<qint64> ms = mFila->MsAteProximo()) {
                 espera = std::min(espera, std::chrono::milliseconds(*ms + kMsFolga));
-            }
-            if (!mEntregas.empty()) {
-                espera = std::min(espera, std::chrono::milliseconds(kMsEntregas));
             }
         } catch (const fb::Erro& e) {
             registra(QStringLiteral("banco de dados: %1").arg(e.mensagem()));

@@ -3,11 +3,10 @@
 // The printing agent: claims the due production tickets, sends each to its sector's printer and
 // marks it printed, on a connection of its own. Woken by the database's event as soon as a ticket
 // is committed, with a slow poll as a fallback; a lost connection is opened again. A ticket handed
-// to a CUPS queue is followed until the spooler delivered it: one the spooler stopped in the middle
-// (it would send it again from its start, unmarked) is cancelled there and printed again headed as
-// a reprint.
+// to a CUPS queue is followed until the spooler delivered it, with or without the database: one
+// the spooler stopped in the middle (it would send it again from its start, unmarked) is replaced
+// there by the same ticket headed as a reprint.
 #include "platform/fb/FbConexao.h"
-#include "platform/print/uImpressaoCups.h"
 
 #include <QString>
 #include <atomic>
@@ -16,8 +15,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
+class EntregasCups;
 class FilaProducao;
 namespace fb {
 class Eventos;
@@ -43,9 +42,8 @@ public:
     AgenteProducao(const AgenteProducao&) = delete;
     AgenteProducao& operator=(const AgenteProducao&) = delete;
 
-    // One pass over the due tickets, after a look at the jobs the spooler is still delivering;
-    // answers how many went to their printers. Opens the connection when needed; database
-    // errors are thrown.
+    // One pass over the due tickets; answers how many went to their printers. Opens the
+    // connection when needed; database errors are thrown.
     int Trabalha();
     // Runs the loop on the calling thread until Para().
     void Executa();
@@ -56,14 +54,7 @@ public:
     void Acorda();
 
 private:
-    // A ticket the spooler took and has not yet delivered.
-    struct Entrega {
-        int idTicket;
-        TrabalhoCups trabalho;
-    };
-
     void conecta();
-    void acompanhaEntregas();
     void desconecta();
     void registra(const QString& texto) const;
 
@@ -71,7 +62,8 @@ private:
     std::unique_ptr<fb::Conexao> mConexao;
     std::unique_ptr<FilaProducao> mFila;
     std::unique_ptr<fb::Eventos> mEventos;
-    std::vector<Entrega> mEntregas;
+    mutable std::mutex mTravaRegistro; // the record is written from the follower's thread too
+    std::unique_ptr<EntregasCups> mEntregas;
     std::mutex mTrava;
     std::condition_variable mSinal;
     bool mAcordado = false;

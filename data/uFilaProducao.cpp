@@ -132,17 +132,6 @@ void FilaProducao::MarcaImpresso(int pID) {
     t.commit();
 }
 
-void FilaProducao::MarcaInterrompido(int pID, const QString& pMotivo) {
-    fb::Transacao t(mConexao);
-    fb::Comando c(t, QStringLiteral("update producao_ticket set estado = 'P', reimpressao = 'S', "
-                                    "motivo = :pMotivo, proxima_tentativa = null, agente = null, "
-                                    "reservado_em = null where id = :pID and estado = 'I'"));
-    c.define(QStringLiteral("pMotivo"), pMotivo.left(kTamanhoMotivo));
-    c.define(QStringLiteral("pID"), pID);
-    c.executa();
-    t.commit();
-}
-
 void FilaProducao::MarcaFalha(int pID, const QString& pMotivo) {
     fb::Transacao t(mConexao);
     fb::Comando c(t, QStringLiteral("update producao_ticket set estado = 'P', tentativas = "

@@ -36,9 +36,6 @@ public:
     std::optional<TicketReservado> Reserva(int pID);
     // The ticket went to its printer.
     void MarcaImpresso(int pID);
-    // The spooler took the ticket but stopped in the middle of sending it to the printer: due
-    // again at once, headed as a reprint, with the reason kept.
-    void MarcaInterrompido(int pID, const QString& pMotivo);
     // The send failed: pending again, its reason kept, the next try after 1, 2, 4, ... up to 60
     // seconds as the failures add up.
     void MarcaFalha(int pID, const QString& pMotivo);

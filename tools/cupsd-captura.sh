@@ -50,7 +50,8 @@ cat >"$pasta/bin/backend/capture" <<'BACKEND'
 #!/bin/sh
 # Appends the job to the file named by the device URI "capture:<file>". With "?pausa=<seconds>",
 # or while a file "<file>.lenta" holds a number of seconds, it writes the job's first half, waits,
-# then the rest: a slow printer, for stopping a queue in the middle of a job.
+# then the rest: a slow printer, for stopping a queue in the middle of a job. "<file>.meio" exists
+# while it waits.
 if [ $# -eq 0 ]; then
     echo 'file capture "Unknown" "Captura de teste"'
     exit 0
@@ -69,8 +70,10 @@ case "$uri" in *"?pausa="*) pausa="${uri##*\?pausa=}" ;; esac
 if [ -n "$pausa" ]; then
     metade=$(($(wc -c <"$entrada") / 2))
     head -c "$metade" "$entrada" >>"$arquivo"
+    : >"$arquivo.meio"
     sleep "$pausa"
     tail -c +"$((metade + 1))" "$entrada" >>"$arquivo"
+    rm -f "$arquivo.meio"
 else
     cat "$entrada" >>"$arquivo"
 fi

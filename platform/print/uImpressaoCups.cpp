@@ -50,11 +50,16 @@ bool ExisteFilaCups(const QString& fila) {
 
 QString ImprimeNaFilaCups(const QString& fila, const QByteArray& bytes,
                           const QString& nomeDocumento, TrabalhoCups* trabalho) {
-    const QByteArray nome = fila.toUtf8();
-    const QByteArray titulo = nomeDocumento.toUtf8();
-    if (const QString parada = motivoFilaParada(nome); !parada.isEmpty()) {
+    if (const QString parada = motivoFilaParada(fila.toUtf8()); !parada.isEmpty()) {
         return parada;
     }
+    return EnviaNaFilaCups(fila, bytes, nomeDocumento, trabalho);
+}
+
+QString EnviaNaFilaCups(const QString& fila, const QByteArray& bytes, const QString& nomeDocumento,
+                        TrabalhoCups* trabalho) {
+    const QByteArray nome = fila.toUtf8();
+    const QByteArray titulo = nomeDocumento.toUtf8();
     const int job =
         cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), titulo.constData(), 0, nullptr);
     if (job == 0) {

@@ -18,6 +18,9 @@ struct TrabalhoCups {
 // taken is written to `trabalho` when one is given.
 QString ImprimeNaFilaCups(const QString& fila, const QByteArray& bytes,
                           const QString& nomeDocumento, TrabalhoCups* trabalho = nullptr);
+// The same job, also to a stopped queue, where it waits until the queue goes on.
+QString EnviaNaFilaCups(const QString& fila, const QByteArray& bytes, const QString& nomeDocumento,
+                        TrabalhoCups* trabalho);
 
 enum class SituacaoTrabalho {
     EmCurso,   // waiting or printing, or the spooler cannot be asked now

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <mutex>
 
 using namespace producao;
 using Dialogos::Resposta;
@@ -86,8 +87,25 @@ protected:
     AgenteProducao& iniciaAgente() {
         AgenteProducao::Opcoes opcoes;
         opcoes.banco = banco.conexao().parametros();
+        opcoes.registro = [this](const QString& linha) {
+            const std::lock_guard trava(travaRegistro);
+            registro << linha;
+        };
         agente = std::make_unique<AgenteProducao>(opcoes);
         return *agente;
+    }
+    // Waits up to 5 s for a line of the agent's record that holds `texto`.
+    bool registrou(const QString& texto) {
+        for (int i = 0; i < 50; ++i) {
+            {
+                const std::lock_guard trava(travaRegistro);
+                if (registro.join('\n').contains(texto)) {
+                    return true;
+                }
+            }
+            QTest::qWait(100);
+        }
+        return false;
     }
     static void fila(const char* comando, const QString& nome, const QStringList& args = {}) {
         QProcess p;
@@ -107,6 +125,8 @@ protected:
     TDmProdutos produtos;
     TDmClientes clientes;
     std::unique_ptr<AgenteProducao> agente;
+    std::mutex travaRegistro;
+    QStringList registro;
     int burguer = 0, bacon = 0, queijo = 0, suco = 0, idMesa12 = 0;
     static inline std::unique_ptr<FilasProducao> sFila;
 };
@@ -178,7 +198,7 @@ TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
 }
 
 // A queue paused while its printer is halfway through a ticket: once the queue starts again the
-// spooler would send the whole job again, unmarked. The agent cancels it there and prints it again
+// spooler would send the whole job again, unmarked. The agent replaces it there with the ticket
 // headed as a reprint; the ticket queued behind it, not yet begun, prints once as it is.
 TEST_F(ProducaoCups, FilaParadaNoMeioDeUmPedidoOImprimeDeNovoComoReimpressao) {
     ExecutaComando(QStringLiteral("update producao_setor set impressora = :pFila"),
@@ -194,23 +214,13 @@ TEST_F(ProducaoCups, FilaParadaNoMeioDeUmPedidoOImprimeDeNovoComoReimpressao) {
     ASSERT_EQ(sFila->capturado(kFilaLenta, metade.size(), 10000), metade);
 
     fila("cupsdisable", kFilaLenta);
-    QString estado;
-    for (int i = 0; i < 50 && estado != QLatin1String("PS"); ++i) {
-        QTest::qWait(100);
-        estado = ConsultaValor("select estado || reimpressao from producao_ticket where id = 1")
-                     .toString();
-    }
-    ASSERT_EQ(estado, "PS") << "the interrupted ticket is due again, as a reprint";
+    ASSERT_TRUE(registrou("Pedido 1 interrompido na fila LENTA_TESTE"));
     fila("cupsenable", kFilaLenta);
 
     const QByteArray reimpresso = kInicio + kGrandeLiga + "REIMPRESS\xC3O" + kGrandeDesliga + "\n" +
                                   cozinha.mid(kInicio.size());
     const QByteArray esperado = metade + bar + reimpresso;
     EXPECT_EQ(capturaEstavel(kFilaLenta, esperado.size()), esperado);
-    EXPECT_EQ(ConsultaValor("select list(id || estado || impressoes || reimpressao) from "
-                            "(select * from producao_ticket order by id)")
-                  .toString(),
-              "1I2N,2I1N");
 }
 
 TEST_F(ProducaoCups, ReimprimirNaJanelaProducaoSaiComOTituloDeReimpressao) {

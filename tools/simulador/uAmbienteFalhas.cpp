@@ -26,10 +26,10 @@ const QString kCupsDisable = QStringLiteral("/usr/sbin/cupsdisable");
 const QString kCupsEnable = QStringLiteral("/usr/sbin/cupsenable");
 const QString kLpstat = QStringLiteral("/usr/bin/lpstat");
 constexpr int kEsperaFilhoMs = 15000;
-// How long a queue's stop waits for a job to be under way.
+// How long a queue's stop waits for a job to be halfway. Beside a capture file, "<file>.lenta"
+// makes the printer pause in the middle of each job, and "<file>.meio" is there while it does
+// (tools/cupsd-captura.sh).
 constexpr int kEsperaImpressaoMs = 2000;
-// Beside a capture file, the printer's pause in the middle of each job while it exists.
-const QString kSufixoLenta = QStringLiteral(".lenta");
 
 // The two sectors and the product groups they make.
 struct Setor {
@@ -253,22 +253,24 @@ void AmbienteFalhas::paraFilho(std::unique_ptr<QProcess>& filho) const {
 
 void AmbienteFalhas::paraFila(const QString& fila) const {
     // The printer turns slow for the jobs it starts now (half a ticket, a pause, the rest), and
-    // the queue is stopped as soon as one is under way (up to 2 s later): the spooler puts the job
+    // the queue is stopped as soon as one is halfway (up to 2 s later): the spooler puts the job
     // back to wait and would send it again from its start, so the agent has to notice and print it
     // again as a reprint.
     const QString captura = mCapturas.value(fila);
-    QFile lenta(captura + kSufixoLenta);
+    const QString meio = captura + QStringLiteral(".meio");
+    QFile::remove(meio);
+    QFile lenta(captura + QStringLiteral(".lenta"));
     if (lenta.open(QIODevice::WriteOnly)) {
         lenta.write("1");
         lenta.close();
     }
-    const qint64 antes = QFileInfo(captura).size();
     const QDeadlineTimer prazo(kEsperaImpressaoMs);
-    while (!prazo.hasExpired() && QFileInfo(captura).size() == antes) {
+    while (!prazo.hasExpired() && !QFile::exists(meio)) {
         QThread::msleep(10);
     }
     ExigeComandoExterno(kCupsDisable, {QStringLiteral("-h"), mCups, fila});
     QFile::remove(lenta.fileName());
+    QFile::remove(meio);
 }
 
 void AmbienteFalhas::retomaFila(const QString& fila) const {
