@@ -51,13 +51,14 @@ cat >"$pasta/bin/backend/capture" <<'BACKEND'
 # Appends the job to the file named by the device URI "capture:<file>". With "?pausa=<seconds>",
 # or while a file "<file>.lenta" holds a number of seconds, it writes the job's first half, waits,
 # then the rest: a slow printer, for stopping a queue in the middle of a job. "<file>.meio" exists
-# while it waits.
+# while it waits. While "<file>.falha" exists it fails every job, writing nothing.
 if [ $# -eq 0 ]; then
     echo 'file capture "Unknown" "Captura de teste"'
     exit 0
 fi
 uri="${DEVICE_URI#capture:}"
 arquivo="${uri%%\?*}"
+[ -f "$arquivo.falha" ] && exit 1
 if [ $# -ge 6 ]; then
     entrada="$6"
 else

@@ -52,6 +52,12 @@ void EntregasCups::executa() {
     }
 }
 
+void EntregasCups::registra(const QString& pTexto) const {
+    if (mRegistro) {
+        mRegistro(pTexto);
+    }
+}
+
 std::vector<EntregasCups::Entrega> EntregasCups::passa(std::vector<Entrega> pEntregas) const {
     std::vector<Entrega> seguem;
     for (Entrega& e : pEntregas) {
@@ -63,6 +69,13 @@ std::vector<EntregasCups::Entrega> EntregasCups::passa(std::vector<Entrega> pEnt
             seguem.push_back(std::move(e));
             continue;
         }
+        if (situacao == SituacaoTrabalho::Abandonado) {
+            registra(QStringLiteral("%1: o spooler desistiu do trabalho %2 na fila %3")
+                         .arg(e.nomeDocumento)
+                         .arg(e.trabalho.id)
+                         .arg(e.trabalho.fila));
+            continue;
+        }
         TrabalhoCups novo;
         const QString motivo =
             EnviaNaFilaCups(e.trabalho.fila, e.substituto, e.nomeDocumento, &novo);
@@ -72,15 +85,13 @@ std::vector<EntregasCups::Entrega> EntregasCups::passa(std::vector<Entrega> pEnt
             continue;
         }
         const bool cancelado = CancelaTrabalhoCups(e.trabalho);
-        if (mRegistro) {
-            mRegistro(QStringLiteral("%1 interrompido na fila %2 (trabalho %3): %4 %5")
-                          .arg(e.nomeDocumento, e.trabalho.fila)
-                          .arg(e.trabalho.id)
-                          .arg(cancelado ? QStringLiteral("substituído pelo trabalho")
-                                         : QStringLiteral("o spooler já o enviara de novo; "
-                                                          "também sai o trabalho"))
-                          .arg(novo.id));
-        }
+        registra(QStringLiteral("%1 interrompido na fila %2 (trabalho %3): %4 %5")
+                     .arg(e.nomeDocumento, e.trabalho.fila)
+                     .arg(e.trabalho.id)
+                     .arg(cancelado ? QStringLiteral("substituído pelo trabalho")
+                                    : QStringLiteral("o spooler já o enviara de novo; "
+                                                     "também sai o trabalho"))
+                     .arg(novo.id));
         seguem.push_back({novo, std::move(e.substituto), std::move(e.nomeDocumento)});
     }
     return seguem;

@@ -5,8 +5,9 @@
 // failing) would be sent again from its start once the queue goes on, as if it were new: it is
 // replaced instead. The replacement's bytes go to the same queue as a new job, which waits there
 // while the queue is stopped, and only then is the old job cancelled, so that the printer gets the
-// replacement at worst besides the old job, never neither. A job the spooler gave up is replaced
-// the same way, and every replacement is followed in its turn.
+// replacement at worst besides the old job, never neither. Every replacement is followed in its
+// turn. A job the spooler gave up, as its queue's policy for a failing printer says, is only
+// reported: sending it again would meet the same policy.
 #include "platform/print/uImpressaoCups.h"
 
 #include <QByteArray>
@@ -25,7 +26,7 @@ public:
         QString nomeDocumento;
     };
 
-    // pRegistro: one line for each replacement (called on the follower's thread).
+    // pRegistro: one line for each job replaced or given up (called on the follower's thread).
     explicit EntregasCups(std::function<void(const QString&)> pRegistro, int pMsIntervalo = 200);
     // Stops following; the jobs stay with the spooler as they are.
     ~EntregasCups();
@@ -40,6 +41,7 @@ private:
     void executa();
     // One look at every job followed; answers those still to follow.
     std::vector<Entrega> passa(std::vector<Entrega> pEntregas) const;
+    void registra(const QString& pTexto) const;
 
     std::function<void(const QString&)> mRegistro;
     int mMsIntervalo;

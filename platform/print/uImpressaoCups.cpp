@@ -112,7 +112,7 @@ SituacaoTrabalho SituacaoTrabalhoCups(const TrabalhoCups& trabalho) {
     case IPP_JSTATE_STOPPED:
         return comecou ? SituacaoTrabalho::Interrompido : SituacaoTrabalho::EmCurso;
     case IPP_JSTATE_ABORTED:
-        return SituacaoTrabalho::Interrompido;
+        return SituacaoTrabalho::Abandonado;
     case IPP_JSTATE_CANCELED:
     case IPP_JSTATE_COMPLETED:
         return SituacaoTrabalho::Terminado;

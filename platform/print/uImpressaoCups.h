@@ -26,8 +26,9 @@ enum class SituacaoTrabalho {
     EmCurso,   // waiting or printing, or the spooler cannot be asked now
     Terminado, // printed, cancelled, or no longer known to the spooler
     // The spooler began sending it to the printer and stopped (the queue was paused, the
-    // printer failed), so that it would send it again from its start; or it gave the job up.
+    // printer failed), so that it would send it again from its start.
     Interrompido,
+    Abandonado, // the spooler gave it up (the queue's policy for a failing printer)
 };
 SituacaoTrabalho SituacaoTrabalhoCups(const TrabalhoCups& trabalho);
 

@@ -12,6 +12,7 @@
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmAbreRegistra_multiplos.h"
 #include "tables/uFrmProducao.h"
+#include "tests/apoio/uRegistroTeste.h"
 #include "tests/producao/uAmbienteProducao.h"
 #include "tests/producao/uBytesTicket.h"
 #include "tests/producao/uFilasProducao.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
-#include <mutex>
 
 using namespace producao;
 using Dialogos::Resposta;
@@ -87,25 +87,9 @@ protected:
     AgenteProducao& iniciaAgente() {
         AgenteProducao::Opcoes opcoes;
         opcoes.banco = banco.conexao().parametros();
-        opcoes.registro = [this](const QString& linha) {
-            const std::lock_guard trava(travaRegistro);
-            registro << linha;
-        };
+        opcoes.registro = registro.escritor();
         agente = std::make_unique<AgenteProducao>(opcoes);
         return *agente;
-    }
-    // Waits up to 5 s for a line of the agent's record that holds `texto`.
-    bool registrou(const QString& texto) {
-        for (int i = 0; i < 50; ++i) {
-            {
-                const std::lock_guard trava(travaRegistro);
-                if (registro.join('\n').contains(texto)) {
-                    return true;
-                }
-            }
-            QTest::qWait(100);
-        }
-        return false;
     }
     static void fila(const char* comando, const QString& nome, const QStringList& args = {}) {
         QProcess p;
@@ -125,8 +109,7 @@ protected:
     TDmProdutos produtos;
     TDmClientes clientes;
     std::unique_ptr<AgenteProducao> agente;
-    std::mutex travaRegistro;
-    QStringList registro;
+    RegistroTeste registro;
     int burguer = 0, bacon = 0, queijo = 0, suco = 0, idMesa12 = 0;
     static inline std::unique_ptr<FilasProducao> sFila;
 };
@@ -214,7 +197,7 @@ TEST_F(ProducaoCups, FilaParadaNoMeioDeUmPedidoOImprimeDeNovoComoReimpressao) {
     ASSERT_EQ(sFila->capturado(kFilaLenta, metade.size(), 10000), metade);
 
     fila("cupsdisable", kFilaLenta);
-    ASSERT_TRUE(registrou("Pedido 1 interrompido na fila LENTA_TESTE"));
+    ASSERT_TRUE(registro.espera("Pedido 1 interrompido na fila LENTA_TESTE"));
     fila("cupsenable", kFilaLenta);
 
     const QByteArray reimpresso = kInicio + kGrandeLiga + "REIMPRESS\xC3O" + kGrandeDesliga + "\n" +
