@@ -3,6 +3,7 @@
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbConexao.h"
 #include "platform/fb/FbTransacao.h"
+#include "tests/apoio/uServidorX.h"
 #include "tests/ui/uImpressaoQt.h"
 
 #include <QDir>
@@ -138,32 +139,6 @@ QStringList titulosNoServidor(const QString& tela, qint64 pid) {
     titulos.sort();
     return titulos;
 }
-
-// A private X server on a free display, for as long as the object lives.
-class ServidorX {
-public:
-    ServidorX() {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
-            return;
-        }
-        mXvfb.start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (mXvfb.waitForReadyRead(10000)) {
-            mTela = QStringLiteral(":") + QString::fromLatin1(mXvfb.readLine().trimmed());
-        }
-    }
-    ~ServidorX() {
-        mXvfb.terminate();
-        mXvfb.waitForFinished(5000);
-    }
-    QString tela() const { return mTela; }
-
-private:
-    QProcess mXvfb;
-    QString mTela;
-};
 
 TEST_F(ProgramaReal, TitulosComoOServidorXMostraDesdeAPrimeiraCaixa) {
     ServidorX x;

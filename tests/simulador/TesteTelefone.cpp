@@ -1,9 +1,8 @@
 // The simulated phone over the order pad's real HTTP service on 127.0.0.1: orders whose answer
 // was cut go again under the same key, and the checker finds each order on the table once.
-#include "tests/web/uAmbienteWeb.h"
+#include "tests/web/uServidorWebTeste.h"
 #include "tools/simulador/uTelefoneSimulado.h"
 #include "tools/simulador/uVerificador.h"
-#include "web/uServidorWeb.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,23 +12,7 @@
 
 namespace {
 
-class TelefoneSimulado : public AmbienteWeb {
-protected:
-    void SetUp() override {
-        AmbienteWeb::SetUp();
-        AjustesWeb ajustes;
-        ajustes.endereco = QStringLiteral("127.0.0.1");
-        ajustes.porta = 0;
-        servidor = std::make_unique<ServidorWeb>(ajustes, banco.conexao().parametros());
-        servidor->inicia();
-    }
-    void TearDown() override {
-        servidor.reset();
-        AmbienteWeb::TearDown();
-    }
-
-    std::unique_ptr<ServidorWeb> servidor;
-};
+using TelefoneSimulado = AmbienteServidorWeb;
 
 // The end lines of the orders in a phone's record.
 QList<QJsonObject> pedidosRegistrados(const QString& arquivo) {

@@ -3,7 +3,7 @@
 // program's connection sees what a phone sent, and it ends with the program leaving no thread.
 #include "app/uServicoWebLocal.h"
 #include "tests/ui/uRoteiroDialogos.h"
-#include "tests/web/uAmbienteWeb.h"
+#include "tests/web/uServidorWebTeste.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -47,14 +47,7 @@ TEST_F(ServicoWebLocalTeste, PedidoDoCelularChegaAoQuadroDoProgramaESemThreadAoE
         c.Post("/api/login", R"({"usuario":"GARCOM","senha":"segredo"})", "application/json");
     ASSERT_TRUE(login);
     ASSERT_EQ(login->status, 200) << login->body;
-    const std::string cookie = login->get_header_value("Set-Cookie");
-    const httplib::Headers h{
-        {"Cookie", cookie.substr(0, cookie.find(';'))},
-        {"X-CSRF-Token", QJsonDocument::fromJson(QByteArray::fromStdString(login->body))
-                             .object()
-                             .value("csrf")
-                             .toString()
-                             .toStdString()}};
+    const httplib::Headers h = CabecalhosTelefone(*login);
     const QJsonObject pedido{
         {"chave", "celular-local-0001"},
         {"mesa", mesa12},

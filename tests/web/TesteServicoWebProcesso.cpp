@@ -3,6 +3,7 @@
 // X server, serves the phones after the login and stops serving when a signal ends it.
 #include "platform/fb/FbConexao.h"
 #include "tests/apoio/uBancoTeste.h"
+#include "tests/apoio/uServidorX.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -63,29 +64,6 @@ TEST(ServicoWebProcesso, BancoLocalAbertoPeloProgramaFalhaLogoDizendoPorque) {
         << erro.toStdString();
     EXPECT_TRUE(erro.contains(banco.caminho())) << erro.toStdString();
 }
-
-// A private X server on a free display, for as long as the object lives.
-class ServidorX {
-public:
-    ServidorX() {
-        mXvfb.start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (mXvfb.waitForReadyRead(10000)) {
-            mTela = QStringLiteral(":") + QString::fromLatin1(mXvfb.readLine().trimmed());
-        }
-    }
-    ~ServidorX() {
-        mXvfb.terminate();
-        mXvfb.waitForFinished(5000);
-    }
-    QString tela() const { return mTela; }
-
-private:
-    QProcess mXvfb;
-    QString mTela;
-};
 
 TEST(ServicoWebProcesso, ProgramaComBancoLocalAtendeOsCelularesDepoisDoLoginEParaNoSinal) {
     for (const char* ferramenta : {"Xvfb", "xdotool"}) {

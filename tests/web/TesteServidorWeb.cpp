@@ -1,8 +1,7 @@
 // The order pad over real HTTP on 127.0.0.1, each serving thread on its own attachment: orders
 // sent twice at once or again after a lost answer, two phones opening one table at once, and
 // requests no phone would send.
-#include "tests/web/uAmbienteWeb.h"
-#include "web/uServidorWeb.h"
+#include "tests/web/uServidorWebTeste.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,21 +16,8 @@
 
 namespace {
 
-class ServidorWebTeste : public AmbienteWeb {
+class ServidorWebTeste : public AmbienteServidorWeb {
 protected:
-    void SetUp() override {
-        AmbienteWeb::SetUp();
-        AjustesWeb ajustes;
-        ajustes.endereco = QStringLiteral("127.0.0.1");
-        ajustes.porta = 0;
-        servidor = std::make_unique<ServidorWeb>(ajustes, banco.conexao().parametros());
-        servidor->inicia();
-    }
-    void TearDown() override {
-        servidor.reset();
-        AmbienteWeb::TearDown();
-    }
-
     httplib::Client cliente() const {
         httplib::Client c("127.0.0.1", servidor->porta());
         c.set_read_timeout(20);
@@ -44,10 +30,7 @@ protected:
             c.Post("/api/login", R"({"usuario":"GARCOM","senha":"segredo"})", "application/json");
         EXPECT_TRUE(r);
         EXPECT_EQ(r->status, 200);
-        const std::string cookie = r->get_header_value("Set-Cookie");
-        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object();
-        return {{"Cookie", cookie.substr(0, cookie.find(';'))},
-                {"X-CSRF-Token", o.value("csrf").toString().toStdString()}};
+        return CabecalhosTelefone(*r);
     }
     std::string pedido(const QString& chave, int idMesa) const {
         return QJsonDocument(QJsonObject{{"chave", chave},
@@ -58,8 +41,6 @@ protected:
             .toJson()
             .toStdString();
     }
-
-    std::unique_ptr<ServidorWeb> servidor;
 };
 
 struct Resposta {
@@ -265,14 +246,8 @@ TEST_F(ServidorWebHttps, FalaTlsComCookieSeguroERecusaHttpSimples) {
     for (const char* atributo : {"; Secure", "; HttpOnly", "; SameSite=Strict"}) {
         EXPECT_NE(cookie.find(atributo), std::string::npos) << cookie;
     }
-    const httplib::Headers h{
-        {"Cookie", cookie.substr(0, cookie.find(';'))},
-        {"X-CSRF-Token", QJsonDocument::fromJson(QByteArray::fromStdString(login->body))
-                             .object()
-                             .value("csrf")
-                             .toString()
-                             .toStdString()},
-        {"Origin", "https://127.0.0.1:" + std::to_string(servidor.porta())}};
+    httplib::Headers h = CabecalhosTelefone(*login);
+    h.emplace("Origin", "https://127.0.0.1:" + std::to_string(servidor.porta()));
     const std::string pedido =
         QJsonDocument(
             QJsonObject{{"chave", "pedido-por-https-01"},

@@ -58,6 +58,18 @@ QString aoLado(const QString& nome) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../") + nome);
 }
 
+// Runs one of the modes; an error that stops it is written out and ends the run with 2.
+template <typename Modo> int executaModo(QTextStream& erros, Modo modo) {
+    try {
+        return modo();
+    } catch (const fb::Erro& e) {
+        erros << "simulador: " << e.mensagem() << Qt::endl;
+    } catch (const std::exception& e) {
+        erros << "simulador: " << e.what() << Qt::endl;
+    }
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,16 +90,13 @@ int main(int argc, char** argv) {
                                 ? parser.value(a.semente).toULongLong()
                                 : static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
     if (parser.isSet(a.telefone)) {
-        try {
+        return executaModo(erros, [&] {
             return ExecutaTelefone(
                 {parser.value(a.telefone), parser.value(a.enderecoWeb), parser.value(a.usuarioWeb),
                  parser.value(a.senhaWeb), parser.value(a.largada).toLongLong(),
                  parser.value(a.fim).toLongLong(), semente, parser.value(a.registro)},
                 saida);
-        } catch (const std::exception& e) {
-            erros << "simulador: " << e.what() << Qt::endl;
-            return 2;
-        }
+        });
     }
     if (parser.isSet(a.falhas)) {
         const auto tipos = LeTiposFalha(parser.value(a.falhas));
@@ -96,7 +105,7 @@ int main(int argc, char** argv) {
                   << Qt::endl;
             return 2;
         }
-        try {
+        return executaModo(erros, [&] {
             return ExecutaFalhas(
                 {parser.value(a.estacoes).toInt(), parser.value(a.telefones).toInt(),
                  parser.value(a.segundos).toInt(), parser.value(a.intervalo).toInt(), semente,
@@ -107,12 +116,7 @@ int main(int argc, char** argv) {
                                      : aoLado(QStringLiteral("controle-mesas-web")),
                  parser.value(a.pausa).toInt()},
                 saida);
-        } catch (const fb::Erro& e) {
-            erros << "simulador: " << e.mensagem() << Qt::endl;
-        } catch (const std::exception& e) {
-            erros << "simulador: " << e.what() << Qt::endl;
-        }
-        return 2;
+        });
     }
     if (!parser.isSet(a.banco)) {
         erros << "simulador: falta --banco" << Qt::endl;
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
     }
     const fb::ParametrosConexao conexao{parser.value(a.banco), parser.value(a.usuario),
                                         parser.value(a.senha)};
-    try {
+    return executaModo(erros, [&] {
         if (parser.isSet(a.estacao)) {
             return ExecutaEstacao(conexao, parser.value(a.estacao), semente,
                                   parser.value(a.largada).toLongLong(),
@@ -131,10 +135,5 @@ int main(int argc, char** argv) {
                                  parser.value(a.segundos).toInt(), semente,
                                  parser.value(a.mesas).toInt()},
                                 saida);
-    } catch (const fb::Erro& e) {
-        erros << "simulador: " << e.mensagem() << Qt::endl;
-    } catch (const std::exception& e) {
-        erros << "simulador: " << e.what() << Qt::endl;
-    }
-    return 2;
+    });
 }
