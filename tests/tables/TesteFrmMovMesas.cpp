@@ -34,6 +34,17 @@ const QString kAvisoNaoEncontrada = QStringLiteral("Número da mesa não encontr
 class FrmMovMesas : public AmbienteQuadro {
 protected:
     QPushButton* botao(int numero) const { return janela->Mesas.at(numero - 1); }
+    // The first button with that caption: the board shows the open accounts in the order the
+    // database stores them, which after updates need not be the order they were opened in.
+    QPushButton* botao(const QString& legenda) const {
+        for (QPushButton* b : janela->Mesas) {
+            if (b->text() == legenda) {
+                return b;
+            }
+        }
+        ADD_FAILURE() << "no button " << legenda.toStdString();
+        return janela->Mesas.at(0);
+    }
     QStringList captions() const { return botoesMesas(*janela); }
     static QColor cor(const QPushButton* b) { return b->palette().color(QPalette::ButtonText); }
     void clica(QPushButton* b) const { QTest::mouseClick(b, Qt::LeftButton); }
@@ -270,19 +281,19 @@ TEST_F(FrmMovMesas, BotaoSelecionaAContaDoSeuNumeroEEsvaziaOCupom) {
 TEST_F(FrmMovMesas, BotaoFechadaOuNumeroQueNaoEstaMaisAbertoAvisaEMantemASelecao) {
     struct Caso {
         const char* nome;
-        int botao;
+        QString botao;
         std::function<void(fb::Conexao&, int)> outraEstacao; // given the pressed account
         QString aviso;
     };
     const QList<Caso> casos{
-        {"FECHADA", 3, [](fb::Conexao&, int) {}, kAvisoFechada},
-        {"closed by another workstation", 2,
+        {"FECHADA", "FECHADA", [](fb::Conexao&, int) {}, kAvisoFechada},
+        {"closed by another workstation", "2",
          [](fb::Conexao& outra, int id) {
              naOutraEstacao(outra, "update mesas_abertas set status = 3 where id = :pID",
                             {{"pID", id}});
          },
          kAvisoNaoEncontrada},
-        {"closed and opened again after the board read", 2,
+        {"closed and opened again after the board read", "2",
          [](fb::Conexao& outra, int id) {
              naOutraEstacao(outra, "update mesas_abertas set status = 3 where id = :pID",
                             {{"pID", id}});
@@ -303,7 +314,7 @@ TEST_F(FrmMovMesas, BotaoFechadaOuNumeroQueNaoEstaMaisAbertoAvisaEMantemASelecao
         const int b = mesaAberta("2");
         item(b, 10, "N", 502);
         abre();
-        clica(botao(1));
+        clica(botao(QStringLiteral("1")));
         c.outraEstacao(*outra, b);
         roteiro.limpa();
         janela->Memo1->setPlainText("CUPOM");
