@@ -58,23 +58,31 @@ RespostaApi ItensMesaWeb(int idMesa) {
     QJsonArray itens;
     double total = 0;
     if (idConta != 0) {
+        // An addition of a composite sale is known by its line on the kitchen's ticket, printed
+        // under its plate.
         fb::Comando c(t, QStringLiteral("select i.id, i.id_produto, i.descricao, i.quant, "
-                                        "i.preco_unit, i.preco_total, i.cancelado "
-                                        "from mesas_itens i where i.id_mesa = :pConta "
-                                        "order by i.id"));
+                                        "i.preco_unit, i.preco_total, i.cancelado, p.a_granel, "
+                                        "iif(exists(select 1 from producao_ticket_item l "
+                                        "where l.id_item = i.id and l.adicional = 'S'), 1, 0) "
+                                        "from mesas_itens i "
+                                        "left join produtos p on p.id = i.id_produto "
+                                        "where i.id_mesa = :pConta order by i.id"));
         c.define(QStringLiteral("pConta"), idConta);
         c.executa();
         while (c.proxima()) {
             const bool cancelado = c.valor(6).toString() == QLatin1String("S");
             const double linha = c.valor(5).toDouble();
             total += cancelado ? 0 : linha;
-            itens.append(QJsonObject{{QStringLiteral("id"), c.valor(0).toInt()},
-                                     {QStringLiteral("produto"), c.valor(1).toInt()},
-                                     {QStringLiteral("descricao"), c.valor(2).toString()},
-                                     {QStringLiteral("quant"), c.valor(3).toDouble()},
-                                     {QStringLiteral("preco"), c.valor(4).toDouble()},
-                                     {QStringLiteral("total"), linha},
-                                     {QStringLiteral("cancelado"), cancelado}});
+            itens.append(
+                QJsonObject{{QStringLiteral("id"), c.valor(0).toInt()},
+                            {QStringLiteral("produto"), c.valor(1).toInt()},
+                            {QStringLiteral("descricao"), c.valor(2).toString()},
+                            {QStringLiteral("quant"), c.valor(3).toDouble()},
+                            {QStringLiteral("preco"), c.valor(4).toDouble()},
+                            {QStringLiteral("total"), linha},
+                            {QStringLiteral("cancelado"), cancelado},
+                            {QStringLiteral("granel"), c.valor(7).toString() == QLatin1String("S")},
+                            {QStringLiteral("adicional"), c.valor(8).toInt() == 1}});
         }
     }
     t.commit();

@@ -10,7 +10,8 @@
 // the open accounts' totals.
 RespostaApi ListaMesasWeb();
 // One registered table: its open account (conta 0 when free) and the account's items, cancelled
-// ones marked.
+// ones marked, with whether each is sold by weight and whether it is an addition of a composite
+// sale, under the item before it.
 RespostaApi ItensMesaWeb(int idMesa);
 
 inline constexpr int kProdutosPorBusca = 50;
