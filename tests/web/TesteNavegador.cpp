@@ -50,9 +50,57 @@ QList<QStringList> ticketsImpressos(QByteArray capturado) {
     return tickets;
 }
 
+bool semNavegador() {
+    return !QFileInfo::exists(QStringLiteral(CM_CHROMIUM)) ||
+           !QFileInfo::exists(QStringLiteral(CM_NAVEGADOR "/node_modules/puppeteer-core"));
+}
+
+// Runs one of the driver's rounds against the service on porta; an empty answer when it went
+// to its end, else what it printed.
+QString rodaNoNavegador(const QString& roteiro, int porta) {
+    QProcess node;
+    node.setProcessChannelMode(QProcess::MergedChannels);
+    node.setWorkingDirectory(QStringLiteral(CM_NAVEGADOR));
+    QStringList argumentos = {QStringLiteral(CM_NAVEGADOR "/") + roteiro,
+                              QStringLiteral("http://127.0.0.1:%1").arg(porta),
+                              QStringLiteral(CM_CHROMIUM)};
+    if (qEnvironmentVariableIsSet("CM_TELAS_WEB")) {
+        argumentos << qEnvironmentVariable("CM_TELAS_WEB");
+    }
+    node.start(QStringLiteral("node"), argumentos);
+    if (!node.waitForFinished(180000)) {
+        node.kill();
+        node.waitForFinished();
+        return QStringLiteral("the round did not end: ") + QString::fromUtf8(node.readAll());
+    }
+    const QString saida = QString::fromUtf8(node.readAll());
+    return node.exitCode() == 0 && saida.contains(QLatin1String("OK")) ? QString() : saida;
+}
+
+// The live items of the open account of the table numbered numero, in the board's view: each as
+// its description and quantity.
+QList<std::pair<QString, double>> itensDaMesa(TDmTrevalo& trevalo, const QString& numero) {
+    QList<std::pair<QString, double>> lista;
+    if (!trevalo.Dados_MesasAbertas()) {
+        return lista;
+    }
+    const int conta = trevalo.LocalizaIDMesa(numero);
+    if (conta <= 0 || !trevalo.Dados_MesasItens(conta)) {
+        return lista;
+    }
+    dataset::ClientDataSet& itens = trevalo.CdsMesasItens;
+    itens.primeiro();
+    for (qsizetype i = 0; i < itens.quantidade(); ++i, itens.proximo()) {
+        if (itens.texto(QStringLiteral("CANCELADO")) != QLatin1String("S")) {
+            lista.append({itens.texto(QStringLiteral("DESCRICAO")),
+                          itens.valor(QStringLiteral("QUANT")).toDouble()});
+        }
+    }
+    return lista;
+}
+
 TEST(Navegador, GarcomAbreMesaComPratoCompostoEPesoEAcrescentaNumaMesaAberta) {
-    if (!QFileInfo::exists(QStringLiteral(CM_CHROMIUM)) ||
-        !QFileInfo::exists(QStringLiteral(CM_NAVEGADOR "/node_modules/puppeteer-core"))) {
+    if (semNavegador()) {
         GTEST_SKIP() << "chromium or puppeteer-core missing (scripts/dependencias.sh)";
     }
     ServidorFirebird firebird;
@@ -94,21 +142,9 @@ TEST(Navegador, GarcomAbreMesaComPratoCompostoEPesoEAcrescentaNumaMesaAberta) {
     AgenteProducao agente(opcoes);
     agente.Inicia();
 
-    QProcess node;
-    node.setProcessChannelMode(QProcess::MergedChannels);
-    node.setWorkingDirectory(QStringLiteral(CM_NAVEGADOR));
-    QStringList argumentos = {QStringLiteral(CM_SCRIPT_PEDIDO),
-                              QStringLiteral("http://127.0.0.1:%1").arg(servidor.porta()),
-                              QStringLiteral(CM_CHROMIUM)};
-    if (qEnvironmentVariableIsSet("CM_TELAS_WEB")) {
-        argumentos << qEnvironmentVariable("CM_TELAS_WEB");
-    }
-    node.start(QStringLiteral("node"), argumentos);
-    ASSERT_TRUE(node.waitForFinished(180000));
-    const QByteArray saida = node.readAll();
-    ASSERT_EQ(node.exitCode(), 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains("OK")) << saida.toStdString();
+    const QString falha = rodaNoNavegador(QStringLiteral("pedido.mjs"), servidor.porta());
     servidor.para();
+    ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
 
     // The board's views: the table opened from the phone and its items, the open table's new
     // item and total.
@@ -156,6 +192,39 @@ TEST(Navegador, GarcomAbreMesaComPratoCompostoEPesoEAcrescentaNumaMesaAberta) {
     const QList<QStringList> bar{QStringList{"BAR", "MESA 13", "GARÇOM: GARCOM", "2 CERVEJA LATA"}};
     EXPECT_EQ(ticketsImpressos(filas.capturado(kCozinha, 0, 0)), cozinha);
     EXPECT_EQ(ticketsImpressos(filas.capturado(kBar, 0, 0)), bar);
+    gIDEmpresa = 0;
+    gConexao = nullptr;
+}
+
+// Orders whose answer was lost on the way back (written, and the phone cannot know it), and
+// orders left waiting on the phone across a reload, a discarded tab, an ended session and "Sair":
+// each reaches its table once, and what the waiter discarded never does.
+TEST(Navegador, PedidoSemRespostaOuGuardadoNoAparelhoChegaUmaVezAMesa) {
+    if (semNavegador()) {
+        GTEST_SKIP() << "chromium or puppeteer-core missing (scripts/dependencias.sh)";
+    }
+    ServidorFirebird firebird;
+    const std::unique_ptr<fb::Conexao> conexao = firebird.conexao();
+    gConexao = conexao.get();
+    gIDEmpresa = 1;
+    CardapioWeb::cria();
+    AjustesWeb ajustes;
+    ajustes.endereco = QStringLiteral("127.0.0.1");
+    ajustes.porta = 0;
+    ServidorWeb servidor(ajustes, conexao->parametros());
+    servidor.inicia();
+
+    const QString falha = rodaNoNavegador(QStringLiteral("reenvio.mjs"), servidor.porta());
+    servidor.para();
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+
+    TDmTrevalo trevalo;
+    using Itens = QList<std::pair<QString, double>>;
+    EXPECT_EQ(itensDaMesa(trevalo, QStringLiteral("12")),
+              (Itens{{"CERVEJA LATA", 2}, {"PICANHA NA CHAPA AO ALHO", 0.35}}));
+    EXPECT_EQ(itensDaMesa(trevalo, QStringLiteral("13")),
+              (Itens{{"CERVEJA LATA", 3}, {"PICANHA NA CHAPA AO ALHO", 0.1}}));
+    EXPECT_EQ(ConsultaValor(QStringLiteral("select count(*) from mesas_pedidos_web")).toInt(), 4);
     gIDEmpresa = 0;
     gConexao = nullptr;
 }

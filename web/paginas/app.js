@@ -10,8 +10,8 @@ const estado = {
   usuario: '',
   tela: 'login',
   mesa: null,        // {id, numero, conta}
-  pedido: [],        // [{produto, descricao, preco, quant?, gramas?}] or {composto: [...]}
-  chave: '',         // made on the phone for the order as it stands
+  pedido: [],        // not sent yet: [{produto, descricao, preco, quant?, gramas?}] or {composto: [...]}
+  pendente: null,    // sent without an answer: {chave, corpo, linhas}, sent again exactly as it was
   composto: null,    // the composite sale being made: [{...}]
   modoComposto: false,
   atualizacao: 0,
@@ -21,6 +21,56 @@ function novaChave() {
   const bytes = new Uint8Array(16);
   crypto.getRandomValues(bytes);
   return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// --- the waiting order, kept in the phone's storage until it is sent or the waiter discards it:
+// a reload, a tab the browser discarded, a session that ended or "Sair" do not lose it.
+
+const kGuardado = 'cm_pedido';
+
+function temPedido() {
+  return estado.pedido.length > 0 || estado.pendente !== null;
+}
+
+function guardaPedido() {
+  try {
+    if (estado.mesa && temPedido()) {
+      localStorage.setItem(kGuardado, JSON.stringify(
+        { mesa: estado.mesa, pedido: estado.pedido, pendente: estado.pendente }));
+    } else {
+      localStorage.removeItem(kGuardado);
+    }
+  } catch (e) {
+    mostraMensagem('Este aparelho não guardou o pedido: não recarregue a página antes de enviá-lo.', 'ruim');
+  }
+}
+
+function pedidoGuardado() {
+  try {
+    const g = JSON.parse(localStorage.getItem(kGuardado));
+    if (g && g.mesa && Number.isInteger(g.mesa.id) && Array.isArray(g.pedido) &&
+        (g.pendente === null || (g.pendente && typeof g.pendente.chave === 'string' &&
+                                 g.pendente.corpo && Array.isArray(g.pendente.linhas)))) {
+      return g;
+    }
+  } catch (e) { /* unreadable: nothing kept */ }
+  return null;
+}
+
+// Asks before dropping an order that was not sent, or whose sending got no answer; answers
+// whether the waiter let it go.
+function descartaPedido() {
+  if (!temPedido()) return true;
+  const pergunta = estado.pendente
+    ? 'O pedido enviado sem resposta pode já estar na mesa ' + estado.mesa.numero +
+      '. Descartar o pedido ainda não confirmado?'
+    : 'Descartar o pedido ainda não enviado?';
+  if (!confirm(pergunta)) return false;
+  estado.pedido = [];
+  estado.pendente = null;
+  estado.composto = null;
+  guardaPedido();
+  return true;
 }
 
 function mostraMensagem(texto, tipo) {
@@ -72,6 +122,7 @@ function vaiPara(tela) {
     revisao: estado.mesa ? 'Pedido - Mesa ' + estado.mesa.numero : 'Pedido',
   };
   $('titulo').textContent = titulos[tela];
+  mostraPendente();
   atualizaRodape();
   clearInterval(estado.atualizacao);
   if (tela === 'mesas') {
@@ -83,25 +134,52 @@ function vaiPara(tela) {
   }
 }
 
+function contaLinhas(linhas) {
+  return linhas.reduce((n, l) => n + (l.composto ? l.composto.length : 1), 0);
+}
+
 function linhasPedido() {
-  return estado.pedido.reduce((n, l) => n + (l.composto ? l.composto.length : 1), 0);
+  return contaLinhas(estado.pedido);
 }
 
 function atualizaRodape() {
   const t = estado.tela;
   $('abrir-adicionar').hidden = t !== 'mesa';
   $('concluir-composto').hidden = !(t === 'adicionar' && estado.composto && estado.composto.length);
-  $('ver-pedido').hidden = !((t === 'adicionar' || t === 'mesa') && estado.pedido.length);
-  $('qtd-pedido').textContent = linhasPedido();
-  $('enviar').hidden = !(t === 'revisao' && estado.pedido.length);
+  $('ver-pedido').hidden = !((t === 'adicionar' || t === 'mesa') && temPedido());
+  $('qtd-pedido').textContent =
+    linhasPedido() + (estado.pendente ? contaLinhas(estado.pendente.linhas) : 0);
+  $('enviar').hidden = !(t === 'revisao' && temPedido());
+}
+
+// The order sent without an answer, on the table's screens: it may be on the table already, and
+// "Enviar" sends it again under its key, which the service writes once.
+function mostraPendente() {
+  const p = estado.pendente;
+  const caixa = $('pendente');
+  caixa.hidden = !(p && ['mesa', 'adicionar', 'revisao'].includes(estado.tela));
+  if (caixa.hidden) return;
+  $('pendente-linhas').replaceChildren(...linhasDaLista(p.linhas, null));
 }
 
 function voltar() {
   const anterior = { mesa: 'mesas', adicionar: 'mesa', revisao: 'adicionar' };
-  if (estado.tela === 'mesa' && estado.pedido.length &&
-      !confirm('Descartar o pedido ainda não enviado?')) return;
-  if (estado.tela === 'mesa') { estado.pedido = []; estado.composto = null; }
+  if (estado.tela === 'mesa' && !descartaPedido()) return;
   vaiPara(anterior[estado.tela] || 'mesas');
+}
+
+// After the login, or with the session still open: back to the order that was waiting, if any.
+function comeca() {
+  const g = pedidoGuardado();
+  if (!g) {
+    vaiPara('mesas');
+    return;
+  }
+  estado.mesa = g.mesa;
+  estado.pedido = g.pedido;
+  estado.pendente = g.pendente;
+  vaiPara('mesa');
+  mostraMensagem('Pedido da mesa ' + g.mesa.numero + ' ainda não enviado.', 'ruim');
 }
 
 // --- login
@@ -116,16 +194,19 @@ async function entra(evento) {
     $('senha').value = '';
     estado.csrf = r.csrf;
     estado.usuario = r.usuario;
-    vaiPara('mesas');
+    comeca();
   } catch (e) {
     mostraMensagem(e.message, 'ruim');
   }
 }
 
+// The waiting order stays in the phone's storage and comes back at the next login.
 async function sai() {
   try { await api('/api/logout', { metodo: 'POST', corpo: {} }); } catch (e) { /* ended anyway */ }
   estado.csrf = '';
   estado.pedido = [];
+  estado.pendente = null;
+  estado.mesa = null;
   vaiPara('login');
 }
 
@@ -148,9 +229,8 @@ async function carregaMesas() {
       e.textContent = m.conta ? dinheiro.format(m.total) + (m.hora ? ' · ' + m.hora : '') : 'LIVRE';
       b.append(n, e);
       b.addEventListener('click', () => {
+        if (!(estado.mesa && estado.mesa.id === m.id) && !descartaPedido()) return;
         estado.mesa = { id: m.id, numero: m.numero, conta: m.conta };
-        estado.pedido = [];
-        estado.chave = '';
         vaiPara('mesa');
       });
       return b;
@@ -177,12 +257,14 @@ async function carregaMesa() {
   try {
     const r = await api('/api/mesas/' + estado.mesa.id);
     if (estado.tela !== 'mesa') return;
-    if (r.conta !== estado.mesa.conta && estado.pedido.length) estado.chave = '';
+    // The next order goes to the account as it is now; one waiting for an answer keeps its own.
     estado.mesa.conta = r.conta;
+    guardaPedido();
     $('mesa-situacao').textContent = r.conta ? 'Mesa aberta' : 'Mesa livre: os primeiros itens abrem a mesa.';
     $('itens-mesa').replaceChildren(...r.itens.map((i) => itemDaLista(
-      numero.format(i.quant) + ' × ' + i.descricao, dinheiro.format(i.total),
-      i.cancelado ? 'cancelado' : '')));
+      textoItem({ descricao: i.descricao, quant: i.quant, granel: i.granel, adicional: i.adicional }),
+      dinheiro.format(i.total),
+      [i.adicional ? 'grupo' : '', i.cancelado ? 'cancelado' : ''].join(' ').trim())));
     $('mesa-total').textContent = dinheiro.format(r.total);
   } catch (e) {
     if (e.status !== 401) mostraMensagem(e.message, 'ruim');
@@ -294,7 +376,7 @@ function incluiNoPedido(linha) {
     return;
   }
   estado.pedido.push(linha);
-  estado.chave = '';
+  guardaPedido();
   mostraMensagem('Incluído: ' + (linha.composto ? 'prato composto' : linha.descricao), 'bom');
   atualizaRodape();
 }
@@ -319,48 +401,61 @@ function valorLinha(l) {
   return l.preco * (l.gramas ? l.gramas / 1000 : (l.quant || 1));
 }
 
-function textoLinha(l) {
-  return (l.gramas ? l.gramas + ' g' : numero.format(l.quant || 1) + ' ×') + ' ' + l.descricao;
+// An item as the kitchen's ticket shows it: a weighed one in grams, an addition of a composite
+// sale marked under its plate. {descricao, quant | gramas, granel?, adicional?}
+function textoItem(i) {
+  const gramas = i.gramas || (i.granel ? Math.round(i.quant * 1000) : 0);
+  if (i.adicional) {
+    const quant = gramas ? gramas + ' g ' : (i.quant || 1) === 1 ? '' : numero.format(i.quant) + ' × ';
+    return '+ ' + quant + i.descricao;
+  }
+  return (gramas ? gramas + ' g' : numero.format(i.quant || 1) + ' ×') + ' ' + i.descricao;
 }
 
-function mostraRevisao() {
-  const ul = $('revisao');
+// The lines of an order, additions under their plate; with aoRemover, each sale has a button
+// that takes it out of the order.
+function linhasDaLista(pedido, aoRemover) {
   const linhas = [];
-  let total = 0;
-  estado.pedido.forEach((l, indice) => {
+  pedido.forEach((l, indice) => {
     const partes = l.composto || [l];
     partes.forEach((p, i) => {
-      const valor = valorLinha(p);
-      total += Math.round(valor * 100) / 100;
-      const li = itemDaLista(textoLinha(p), dinheiro.format(valor), l.composto && i > 0 ? 'grupo' : '');
-      if (i === 0) {
+      const adicional = Boolean(l.composto) && i > 0;
+      const li = itemDaLista(textoItem({ ...p, adicional }), dinheiro.format(valorLinha(p)),
+        adicional ? 'grupo' : '');
+      if (i === 0 && aoRemover) {
         const r = document.createElement('button');
         r.className = 'remover';
         r.textContent = '✕';
         r.setAttribute('aria-label', 'Remover');
-        r.addEventListener('click', () => {
-          estado.pedido.splice(indice, 1);
-          estado.chave = '';
-          mostraRevisao();
-        });
+        r.addEventListener('click', () => aoRemover(indice));
         li.append(r);
       }
       linhas.push(li);
     });
   });
-  ul.replaceChildren(...linhas);
+  return linhas;
+}
+
+function mostraRevisao() {
+  $('revisao').replaceChildren(...linhasDaLista(estado.pedido, (indice) => {
+    estado.pedido.splice(indice, 1);
+    guardaPedido();
+    mostraRevisao();
+  }));
+  const total = estado.pedido.flatMap((l) => l.composto || [l])
+    .reduce((soma, p) => soma + Math.round(valorLinha(p) * 100) / 100, 0);
   $('revisao-total').textContent = dinheiro.format(total);
   atualizaRodape();
 }
 
-function corpoPedido() {
+function corpoPedido(chave) {
   const semTexto = (l) => {
     const s = { produto: l.produto };
     if (l.gramas) s.gramas = l.gramas; else if (l.quant !== undefined) s.quant = l.quant;
     return s;
   };
   return {
-    chave: estado.chave,
+    chave,
     mesa: estado.mesa.id,
     conta: estado.mesa.conta,
     itens: estado.pedido.map((l) => (l.composto
@@ -369,18 +464,16 @@ function corpoPedido() {
   };
 }
 
-// Sends the order with its key, again with the same key while the network fails: the service
-// writes it once whatever how many sendings reach it.
-async function envia() {
-  const botao = $('enviar');
-  if (botao.disabled || !estado.pedido.length) return;
-  botao.disabled = true;
-  if (!estado.chave) estado.chave = novaChave();
-  const corpo = corpoPedido();
+// Sends the waiting order with its key, again with the same key while the network fails: the
+// service writes it once whatever how many sendings reach it. Answers whether it was written.
+// An answer that is no refusal leaves it waiting, as it was, for the next "Enviar".
+async function enviaPendente() {
+  const p = estado.pendente;
   try {
+    let r;
     for (let tentativa = 1; ; ++tentativa) {
       try {
-        await api('/api/enviar', { metodo: 'POST', corpo });
+        r = await api('/api/enviar', { metodo: 'POST', corpo: p.corpo });
         break;
       } catch (e) {
         const rede = !(e instanceof ErroApi) || e.status >= 500 && e.codigo !== 'mesa_em_uso';
@@ -388,16 +481,53 @@ async function envia() {
         await new Promise((ok) => setTimeout(ok, 500 * tentativa));
       }
     }
-    estado.pedido = [];
-    estado.chave = '';
-    mostraMensagem('Pedido enviado para a mesa ' + estado.mesa.numero + '.', 'bom');
-    vaiPara('mesa');
+    estado.pendente = null;
+    estado.mesa.conta = r.conta;
+    guardaPedido();
+    mostraMensagem(r.repetido
+      ? 'O pedido já estava na mesa ' + estado.mesa.numero + ': não foi lançado de novo.'
+      : 'Pedido enviado para a mesa ' + estado.mesa.numero + '.', 'bom');
+    return true;
   } catch (e) {
-    mostraMensagem(e instanceof ErroApi ? e.message : 'Sem comunicação. Tente enviar de novo.', 'ruim');
-    if (e.codigo === 'mesa_aberta' || e.codigo === 'mesa_fechada') {
-      estado.chave = '';
-      vaiPara('mesa');
+    // Refused: the service wrote none of it, and its items go back to the order being made.
+    const recusado = e instanceof ErroApi && e.status >= 400 && e.status < 500 &&
+      ![401, 403, 429].includes(e.status);
+    if (recusado) {
+      estado.pendente = null;
+      estado.pedido = p.linhas.concat(estado.pedido);
+      guardaPedido();
     }
+    mostraMensagem(e instanceof ErroApi ? e.message
+      : 'Sem comunicação. O pedido pode já estar na mesa: toque em Enviar de novo, ele não será lançado duas vezes.',
+    'ruim');
+    if (e.codigo === 'mesa_aberta' || e.codigo === 'mesa_fechada') vaiPara('mesa');
+    mostraPendente();
+    if (estado.tela === 'revisao') mostraRevisao(); else atualizaRodape();
+    return false;
+  }
+}
+
+// The order being made is frozen with a key of its own before it leaves: what the waiter adds
+// while it waits for an answer forms the next order.
+function congelaPedido() {
+  const chave = novaChave();
+  estado.pendente = { chave, corpo: corpoPedido(chave), linhas: estado.pedido };
+  estado.pedido = [];
+  guardaPedido();
+}
+
+// "Enviar": first the order that got no answer, then the one made since.
+async function envia() {
+  const botao = $('enviar');
+  if (botao.disabled || !temPedido()) return;
+  botao.disabled = true;
+  try {
+    if (estado.pendente && !await enviaPendente()) return;
+    if (estado.pedido.length) {
+      congelaPedido();
+      if (!await enviaPendente()) return;
+    }
+    vaiPara('mesa');
   } finally {
     botao.disabled = false;
   }
@@ -427,7 +557,7 @@ function liga() {
   api('/api/sessao').then((r) => {
     estado.csrf = r.csrf;
     estado.usuario = r.usuario;
-    vaiPara('mesas');
+    comeca();
   }).catch(() => vaiPara('login'));
 }
 

@@ -1,103 +1,79 @@
 // A waiter's round on the order pad, in Debian's chromium on a phone-sized screen: log in, open a
 // free table with a composite sale and a weighed product, add items to an open table.
 // Usage: node pedido.mjs URL CHROMIUM [SCREENSHOTS_FOLDER]
-import puppeteer from 'puppeteer-core';
-import path from 'node:path';
+import { abreGarcom, falha, roda } from './garcom.mjs';
 
 const [url, chromium, telas] = process.argv.slice(2);
 
-const navegador = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions',
-         '--disable-background-networking', '--disable-sync', '--lang=pt-BR'],
-});
-const falha = (texto) => { throw new Error(texto); };
-try {
-  const pagina = await navegador.newPage();
-  await pagina.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  // Nothing but the service itself: a request to anywhere else fails the round.
-  const alheios = [];
-  await pagina.setRequestInterception(true);
-  pagina.on('request', (r) => {
-    if (!r.url().startsWith(url)) { alheios.push(r.url()); r.abort(); } else r.continue();
-  });
-  const erros = [];
-  pagina.on('pageerror', (e) => erros.push(String(e)));
-
-  const foto = async (nome) => {
-    if (telas) await pagina.screenshot({ path: path.join(telas, nome + '.png') });
-  };
-  const clicaTexto = async (seletor, texto) => {
-    await pagina.waitForFunction((s, t) => [...document.querySelectorAll(s)]
-      .some((e) => e.offsetParent !== null && e.textContent.includes(t)), { timeout: 10000 }, seletor, texto);
-    await pagina.evaluate((s, t) => [...document.querySelectorAll(s)]
-      .find((e) => e.offsetParent !== null && e.textContent.includes(t)).click(), seletor, texto);
-  };
-  const busca = async (texto) => {
-    await pagina.$eval('#busca', (e) => { e.value = ''; });
-    await pagina.type('#busca', texto);
-    await pagina.waitForFunction((t) => [...document.querySelectorAll('#produtos li')]
-      .some((li) => li.textContent.toUpperCase().includes(t)), { timeout: 10000 }, texto.toUpperCase());
-  };
-  const gramas = async (g) => {
-    await pagina.waitForSelector('#dlg-quant[open]');
-    await pagina.type('#gramas', String(g));
-    await pagina.click('#quant-ok');
-    await pagina.waitForFunction(() => !document.querySelector('#dlg-quant').open);
+await roda(chromium, telas, async (navegador) => {
+  const g = await abreGarcom(navegador, url, telas);
+  const { pagina } = g;
+  const entradas = async (produto, esperadas) => {
+    const vistas = await g.entradasVisiveis();
+    if (vistas.join() !== esperadas.join()) {
+      falha(produto + ': a quantidade mostra ' + JSON.stringify(vistas) + ', esperado ' +
+            JSON.stringify(esperadas));
+    }
   };
   const envia = async () => {
-    await pagina.click('#ver-pedido');
-    await pagina.waitForSelector('#tela-revisao:not([hidden])');
-    await foto('4-revisao');
+    await g.revisa();
+    await g.foto('4-revisao');
     await pagina.click('#enviar');
-    await pagina.waitForFunction(() => document.querySelector('#mensagem').textContent.includes('Pedido enviado'),
-      { timeout: 15000 });
-    await pagina.waitForSelector('#tela-mesa:not([hidden])');
+    await g.mensagem('Pedido enviado');
+    await g.tela('mesa');
   };
 
   await pagina.goto(url, { waitUntil: 'networkidle0' });
-  await pagina.waitForSelector('#tela-login:not([hidden])');
-  await foto('1-login');
-  await pagina.type('#usuario', 'garcom');
-  await pagina.type('#senha', 'segredo');
-  await pagina.click('#form-login button');
+  await g.foto('1-login');
+  await g.entra();
   await pagina.waitForSelector('.mesa');
-  await foto('2-mesas');
+  await g.foto('2-mesas');
 
-  // A free table: a composite sale (a plate, an addition, a weighed addition) and a weighed item.
-  await clicaTexto('.mesa', '12');
-  await pagina.waitForSelector('#tela-mesa:not([hidden])');
+  // A free table: a composite sale (a plate, an addition, a weighed addition) and a weighed item;
+  // a weight is asked in grams alone.
+  await g.abreMesa('12');
   await pagina.click('#abrir-adicionar');
   await pagina.click('#modo-composto');
-  await busca('prato');
-  await clicaTexto('#produtos li', 'PRATO EXECUTIVO');
-  await busca('ovo');
-  await clicaTexto('#produtos li', 'OVO FRITO');
-  await busca('salada');
-  await clicaTexto('#produtos li', 'SALADA A PESO');
-  await gramas(200);
+  await g.busca('prato');
+  await g.clicaTexto('#produtos li', 'PRATO EXECUTIVO');
+  await g.busca('ovo');
+  await g.clicaTexto('#produtos li', 'OVO FRITO');
+  await g.busca('salada');
+  await g.clicaTexto('#produtos li', 'SALADA A PESO');
+  await entradas('SALADA A PESO', ['gramas']);
+  await g.gramas(200);
   await pagina.click('#concluir-composto');
   await pagina.click('#modo-item');
-  await busca('picanha');
-  await clicaTexto('#produtos li', 'PICANHA');
-  await gramas(350);
-  await foto('3-adicionar');
+  await g.busca('picanha');
+  await g.clicaTexto('#produtos li', 'PICANHA');
+  await entradas('PICANHA', ['gramas']);
+  await g.gramas(350);
+  await g.foto('3-adicionar');
   await envia();
-  await pagina.waitForFunction(() => document.querySelectorAll('#itens-mesa li').length === 4);
-  await foto('5-mesa');
+  // The table as its ticket shows it: weights in grams, the additions under their plate.
+  await g.esperaItensMesa(4);
+  await g.foto('5-mesa');
+  const itens = await g.itensMesa();
+  const esperados = [
+    { texto: '1 × PRATO EXECUTIVO DO D', recuado: false },
+    { texto: '+ OVO FRITO', recuado: true },
+    { texto: '+ 200 g SALADA A PESO', recuado: true },
+    { texto: '350 g PICANHA NA CHAPA AO ALHO', recuado: false },
+  ];
+  if (JSON.stringify(itens) !== JSON.stringify(esperados)) {
+    falha('itens da mesa 12: ' + JSON.stringify(itens));
+  }
 
-  // An open table: two beers, the quantity raised with the "+" button.
+  // An open table: two beers, the quantity raised with the "+" button, the only input shown.
   await pagina.click('#voltar');
-  await clicaTexto('.mesa', '13');
-  await pagina.waitForSelector('#tela-mesa:not([hidden])');
+  await g.abreMesa('13');
   await pagina.click('#abrir-adicionar');
   await pagina.select('#tipo-busca', 'descricao');
-  await busca('cerveja');
-  await clicaTexto('#produtos li', 'CERVEJA');
-  await pagina.waitForSelector('#dlg-quant[open]');
+  await g.busca('cerveja');
+  await g.clicaTexto('#produtos li', 'CERVEJA');
+  await entradas('CERVEJA', ['quant']);
   await pagina.click('[data-passo="1"]');
-  await pagina.click('#quant-ok');
+  await g.confirmaQuantidade();
   await envia();
   await pagina.waitForFunction(() => [...document.querySelectorAll('#itens-mesa li')]
     .some((li) => li.textContent.includes('CERVEJA')));
@@ -110,17 +86,5 @@ try {
     .filter((b) => { const r = b.getBoundingClientRect(); return r.height < 44 || r.width < 44; })
     .map((b) => b.textContent));
   if (pequenos.length) falha('botões pequenos demais: ' + pequenos.join(', '));
-  if (alheios.length) falha('pedidos para fora do serviço: ' + alheios.join(', '));
-  if (erros.length) falha('erros na página: ' + erros.join('; '));
-  console.log('OK');
-} catch (e) {
-  // What the screen showed when the round stopped.
-  const [pagina] = (await navegador.pages()).slice(-1);
-  if (pagina) {
-    console.log('tela:', await pagina.evaluate(() => document.body.innerText));
-    if (telas) await pagina.screenshot({ path: path.join(telas, 'falha.png') });
-  }
-  throw e;
-} finally {
-  await navegador.close();
-}
+  g.confere();
+});
