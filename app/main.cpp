@@ -18,6 +18,7 @@
 #include "session/uDmConexao.h"
 #include "session/uFrmLoginUsuario.h"
 #include "ui/uDialogos.h"
+#include "ui/uTraducoesQt.h"
 #include "web/uAjustesWeb.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // No display name: the window system would append it to every window's title.
     QApplication::setApplicationName(QStringLiteral("controle-mesas"));
+    InstalaTraducoesQt();
     DefineExibidorMensagens(Dialogos::MostraErro);
     if (!PreparaPastaPrograma()) {
         return 1;

@@ -11,14 +11,14 @@ namespace {
 // Moment, table, description, quantity, amount, user, authorised by, workstation, reason.
 const QList<ColunaRelatorio> kColunas{
     {QStringLiteral("Data/Hora"), 0, 30, Qt::AlignLeft},
-    {QStringLiteral("Mesa"), 31, 10, Qt::AlignRight},
-    {QStringLiteral("Descrição"), 43, 42, Qt::AlignLeft},
-    {QStringLiteral("Quant."), 86, 14, Qt::AlignRight},
-    {QStringLiteral("Valor"), 101, 16, Qt::AlignRight},
-    {QStringLiteral("Usuário"), 119, 18, Qt::AlignLeft},
-    {QStringLiteral("Autorizou"), 138, 18, Qt::AlignLeft},
-    {QStringLiteral("Estação"), 157, 16, Qt::AlignLeft},
-    {QStringLiteral("Motivo"), 174, 22, Qt::AlignLeft},
+    {QStringLiteral("Mesa"), 31, 8, Qt::AlignRight},
+    {QStringLiteral("Descrição"), 41, 40, Qt::AlignLeft},
+    {QStringLiteral("Quant."), 82, 12, Qt::AlignRight},
+    {QStringLiteral("Valor"), 95, 14, Qt::AlignRight},
+    {QStringLiteral("Usuário"), 111, 18, Qt::AlignLeft},
+    {QStringLiteral("Autorizou"), 130, 18, Qt::AlignLeft},
+    {QStringLiteral("Estação"), 149, 16, Qt::AlignLeft},
+    {QStringLiteral("Motivo"), 166, 30, Qt::AlignLeft},
 };
 // The index in TextosHistorico of each column's text; the table's number is the event's own.
 const QList<int> kTextos{0, -1, 3, 4, 5, 6, 7, 8, 9};

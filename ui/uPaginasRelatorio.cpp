@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
 #include <utility>
 
 PaginasRelatorio::PaginasRelatorio(QPainter& pintor, QList<ColunaRelatorio> colunas, double pontos,
@@ -49,15 +53,43 @@ void PaginasRelatorio::cabecalho(double topo) {
 }
 
 void PaginasRelatorio::linhaTabela(const QStringList& textos) {
-    if (mTopo + kLinha > mAltura - kRodape) {
+    QList<QStringList> celulas;
+    qsizetype linhas = 1;
+    for (qsizetype i = 0; i < mColunas.size(); ++i) {
+        celulas << quebra(textos.value(i), mColunas[i].largura);
+        linhas = std::max(linhas, celulas.constLast().size());
+    }
+    const double altura = static_cast<double>(linhas) * kLinha;
+    if (mTopo + altura > mAltura - kRodape) {
         viraPagina();
         cabecalho(0);
     }
     for (qsizetype i = 0; i < mColunas.size(); ++i) {
         const ColunaRelatorio& c = mColunas[i];
-        texto(c.esquerda, mTopo, c.largura, kLinha, c.alinhamento, textos.value(i));
+        for (qsizetype l = 0; l < celulas[i].size(); ++l) {
+            texto(c.esquerda, mTopo + static_cast<double>(l) * kLinha, c.largura, kLinha,
+                  c.alinhamento, celulas[i][l]);
+        }
     }
-    mTopo += kLinha;
+    mTopo += altura;
+}
+
+QStringList PaginasRelatorio::quebra(const QString& t, double largura) const {
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout leiaute(t, mPintor.font(), mPintor.device());
+    leiaute.setTextOption(opcao);
+    QStringList linhas;
+    leiaute.beginLayout();
+    for (QTextLine l = leiaute.createLine(); l.isValid(); l = leiaute.createLine()) {
+        l.setLineWidth(largura * mPontosPorMm);
+        linhas << t.mid(l.textStart(), l.textLength()).trimmed();
+    }
+    leiaute.endLayout();
+    if (linhas.isEmpty()) {
+        linhas << QString();
+    }
+    return linhas;
 }
 
 double PaginasRelatorio::espaco(double altura) {
@@ -92,18 +124,44 @@ void ConfiguraPaginaRelatorio(QPrinter& impressora) {
                     QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
 }
 
+void EscolheImpressoraRelatorio(QPrinter& impressora, const QString& arquivoPdf) {
+    QPrinterInfo escolhida = QPrinterInfo::defaultPrinter();
+    if (escolhida.isNull()) {
+        const QList<QPrinterInfo> impressoras = QPrinterInfo::availablePrinters();
+        const auto documentos =
+            std::find_if(impressoras.cbegin(), impressoras.cend(), [](const QPrinterInfo& i) {
+                return i.makeAndModel() != QLatin1String("Local Raw Printer");
+            });
+        if (documentos != impressoras.cend()) {
+            escolhida = *documentos;
+        }
+    }
+    if (escolhida.isNull()) {
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(QDir::home().filePath(arquivoPdf));
+    } else {
+        impressora.setPrinterName(escolhida.printerName());
+    }
+}
+
 void MostraRelatorio(const QString& arquivoPdf,
                      const std::function<void(QPainter&, const std::function<void()>&)>& desenha,
                      QWidget* parent) {
     QPrinter impressora(QPrinter::HighResolution);
+    const bool invisivel = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (invisivel) {
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(QDir::temp().filePath(arquivoPdf));
+    } else {
+        EscolheImpressoraRelatorio(impressora, arquivoPdf);
+    }
+    // The report's page last, over the chosen printer's own.
     ConfiguraPaginaRelatorio(impressora);
     const auto imprime = [&desenha](QPrinter* destino) {
         QPainter pintor(destino);
         desenha(pintor, [destino] { destino->newPage(); });
     };
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setOutputFileName(QDir::temp().filePath(arquivoPdf));
+    if (invisivel) {
         imprime(&impressora);
         return;
     }

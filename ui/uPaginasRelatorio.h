@@ -41,8 +41,9 @@ public:
 
     // The column titles at topo over a rule; the table's rows follow below them.
     void cabecalho(double topo);
-    // One row of the table, a text per column; when the page is full, on a fresh page under the
-    // column titles.
+    // One row of the table, a text per column, each wrapped to its column's width (at words, or
+    // anywhere in a word wider than the column) so that no text is cut; the row is as tall as its
+    // longest text. When the page has no room for it, on a fresh page under the column titles.
     void linhaTabela(const QStringList& textos);
     // The top of a band of that height below the table, on a fresh page without column titles
     // when this one has no room for it.
@@ -53,6 +54,8 @@ public:
 private:
     void rodape();
     void viraPagina();
+    // The lines the text takes in a column of that width, in the painter's font.
+    QStringList quebra(const QString& t, double largura) const;
 
     QPainter& mPintor;
     QList<ColunaRelatorio> mColunas;
@@ -67,6 +70,11 @@ private:
 
 // Sets the printer to a report's page: 216 × 279 mm with margins of 10 mm.
 void ConfiguraPaginaRelatorio(QPrinter& impressora);
+
+// Sets the printer a report is offered on: the system's default printer; without one, the first
+// printer that prints documents (a raw queue, as a kitchen's or the bill's receipt printer is,
+// would print the report's bytes as text); without any, the PDF file arquivoPdf in the user's home.
+void EscolheImpressoraRelatorio(QPrinter& impressora, const QString& arquivoPdf);
 
 // Shows the report desenha draws in a print preview, from which the user prints it or saves a
 // PDF. Under the offscreen platform, where no window can be seen, writes arquivoPdf in the

@@ -7,12 +7,16 @@
 #include "tables/uTextoHistorico.h"
 #include "tests/tables/uAmbienteQuadro.h"
 #include "tests/ui/uQuandoAbrir.h"
+#include "ui/uPaginasRelatorio.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <map>
 #include <random>
 
 using Dialogos::Resposta;
@@ -242,6 +246,87 @@ TEST_F(HistoricoMesa, RelatorioDeCancelamentosPorPeriodo) {
         qputenv("TMPDIR", antes);
         EXPECT_EQ(roteiro.textos().constLast(), e.aviso);
         EXPECT_FALSE(QFile::exists(pasta.filePath("RelCancelamentos.pdf")));
+    }
+}
+
+// The words pdftotext finds in a column of the PDF's table (a word whose left edge lies between
+// the column's edges, in millimetres of the printable area), in reading order, one space apart.
+QString textoDaColuna(const QString& pdf, double esquerda, double direita) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QRegularExpression pagina(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    constexpr double kMargem = 10; // the report's margin, in millimetres
+    constexpr double kPontosPorMm = 72 / 25.4;
+    std::map<std::tuple<int, double, double>, QString> palavras;
+    int paginas = 0;
+    for (const QRegularExpressionMatch& m : pagina.globalMatch(html)) {
+        if (m.captured(1).isEmpty()) {
+            ++paginas;
+            continue;
+        }
+        const double x = m.captured(1).toDouble() / kPontosPorMm - kMargem;
+        if (x >= esquerda - 0.5 && x < direita) {
+            palavras[{paginas, m.captured(2).toDouble(), x}] = m.captured(3);
+        }
+    }
+    QStringList texto;
+    for (const auto& [onde, palavra] : palavras) {
+        texto << palavra;
+    }
+    return texto.join(QLatin1Char(' '));
+}
+
+TEST(RelatorioCancelamentos, CadaMotivoEDescricaoSaiInteiroNoPdf) {
+    const QString longo = QStringLiteral(
+        "Cliente pediu para trocar o acompanhamento depois que o prato saiu da cozinha; "
+        "gerente ciente");
+    const QList<std::pair<QString, RegistroCancelamento>> casos{
+        {QStringLiteral("CAFÉ EXPRESSO"), {.motivo = QStringLiteral("Desistência do cliente")}},
+        {QStringLiteral("PRATO EXECUTIVO DE CARNE ASSADA COM FAROFA E VINAGRETE"),
+         {.motivo = QStringLiteral("Erro de lançamento")}},
+        {QStringLiteral("CHOPE"), {.motivo = QStringLiteral("Outro"), .motivoTexto = longo}},
+    };
+    QList<EventoMesa> cancelamentos;
+    for (int n = 0; n < 90; ++n) { // past the first page
+        const auto& [descricao, registro] = casos[n % casos.size()];
+        EventoMesa e{.tipo = Tipo::Cancelamento,
+                     .quando = kAbertura.addSecs(60 * n),
+                     .idItem = n + 1,
+                     .numeroMesa = QStringLiteral("7"),
+                     .descricao = descricao,
+                     .quant = 1,
+                     .precoTotal = 12.5,
+                     .cancelamento = registro};
+        e.cancelamento.usuario = QStringLiteral("JOAO");
+        cancelamentos << e;
+    }
+    const QTemporaryDir saida;
+    const QString arquivo = saida.filePath("rel.pdf");
+    {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(arquivo);
+        ConfiguraPaginaRelatorio(pdf);
+        QPainter pintor(&pdf);
+        EXPECT_GE(DesenhaRelatorioCancelamentos(pintor, cancelamentos, kAbertura.date(),
+                                                kAbertura.date(), [&pdf] { pdf.newPage(); }),
+                  2);
+    }
+    // The columns' edges as the report lays them out: Descrição 41–81 mm, Motivo from 166 mm. A
+    // word wider than its column is broken where it must: the texts are compared without blanks.
+    const auto semBrancos = [](QString t) { return t.remove(QLatin1Char(' ')); };
+    const QString descricoes = semBrancos(textoDaColuna(arquivo, 41, 81));
+    const QString motivos = semBrancos(textoDaColuna(arquivo, 166, 300));
+    for (const auto& [descricao, registro] : casos) {
+        const QString motivo = registro.motivoTexto.isEmpty()
+                                   ? registro.motivo
+                                   : registro.motivo + QStringLiteral(": ") + registro.motivoTexto;
+        EXPECT_EQ(descricoes.count(semBrancos(descricao)), 30) << descricao.toStdString();
+        EXPECT_EQ(motivos.count(semBrancos(motivo)), 30) << motivo.toStdString();
     }
 }
 
