@@ -172,16 +172,22 @@ public:
     // its live items. Answers false, writing nothing, when the account is no longer open.
     bool RegistraItensMesa(int pIDConta, const QList<ItemMesa>& pItens,
                            const PassoNaTransacao& pPasso = {});
-    enum class ResultadoTransferencia { Transferido, DestinoFechado, OrigemFechada, SemItem };
+    enum class ResultadoTransferencia {
+        Transferido,
+        DestinoFechado,
+        OrigemFechada,
+        SemItem,
+        ItemCancelado
+    };
     // Moves item pIDItem of the open account pIDContaOrigem to the open account of the registered
     // table pIDMesaDestino, both locked first, the lower ID first: the item keeps the source
     // account's ID and number, both accounts' VALOR become the sums of their live items, and the
     // destination takes the source's DATA when that is earlier. DestinoFechado when the destination
     // has no open account, OrigemFechada when the source was closed meanwhile (its items belong to
-    // a sale), SemItem when pIDItem is 0 or no longer on the source; nothing is written in those
-    // cases.
+    // a sale), SemItem when pIDItem is 0 or no longer on the source, ItemCancelado when it is
+    // cancelled (it stays where it was cancelled); nothing is written in those cases.
     ResultadoTransferencia TransfereItemMesa(int pIDItem, int pIDContaOrigem, int pIDMesaDestino);
-    enum class ResultadoCancelamento { Cancelado, ContaFechada, SemItem };
+    enum class ResultadoCancelamento { Cancelado, ContaFechada, SemItem, JaCancelado };
     struct Cancelamento {
         ResultadoCancelamento resultado = ResultadoCancelamento::Cancelado;
         double total = 0; // the account's VALOR after the cancel
@@ -189,8 +195,9 @@ public:
     // Marks item pIDItem of the open account pIDConta, locked first, cancelled ("S") and stores in
     // the account the sum of its live items, which it answers. Nothing is written when the account
     // is no longer open (ContaFechada: a closed account's items and total are those of its sale),
-    // nor when the item is no longer on it (SemItem: another workstation moved it meanwhile). With
-    // pRegistro, a live item's cancel leaves its trail row in the same transaction.
+    // nor when the item is no longer on it (SemItem: another workstation moved it meanwhile) or
+    // is already cancelled (JaCancelado). With pRegistro, the cancel leaves its trail row in the
+    // same transaction.
     Cancelamento CancelaItemMesa(int pIDItem, int pIDConta,
                                  const RegistroCancelamento* pRegistro = nullptr);
 

@@ -127,6 +127,18 @@ double gravaTotalConta(fb::Transacao& t, int idConta) {
     return c.valor(0).toDouble();
 }
 
+// Whether the item is on the account, cancelled.
+bool itemCanceladoNaConta(fb::Transacao& t, int idItem, int idConta) {
+    fb::Comando c(t,
+                  QStringLiteral("select 1 from mesas_itens where id = :pItem "
+                                 "and id_mesa = :pConta and cancelado = 'S'"),
+                  fb::Preparo::Guardado);
+    c.define(QStringLiteral("pItem"), idItem);
+    c.define(QStringLiteral("pConta"), idConta);
+    c.executa();
+    return c.proxima();
+}
+
 } // namespace
 
 const QString TDmTrevalo::kMensagemMesaEmUso =
@@ -244,7 +256,8 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
         fb::Comando move(t,
                          QStringLiteral("update mesas_itens set id_mesa_origem = :pOrigem, "
                                         "numero_mesa_orig = :pNumero, id_mesa = :pDestino "
-                                        "where id = :pItem and id_mesa = :pOrigem"),
+                                        "where id = :pItem and id_mesa = :pOrigem "
+                                        "and cancelado = 'N'"),
                          fb::Preparo::Guardado);
         move.define(QStringLiteral("pOrigem"), pIDContaOrigem);
         move.define(QStringLiteral("pNumero"), numeroOrigem);
@@ -252,7 +265,10 @@ TDmTrevalo::ResultadoTransferencia TDmTrevalo::TransfereItemMesa(int pIDItem, in
         move.define(QStringLiteral("pItem"), pIDItem);
         move.executa();
         if (move.linhasAfetadas() == 0) {
-            return ResultadoTransferencia::SemItem;
+            // A cancelled item stays on the account it was cancelled on, with its trail.
+            return itemCanceladoNaConta(t, pIDItem, pIDContaOrigem)
+                       ? ResultadoTransferencia::ItemCancelado
+                       : ResultadoTransferencia::SemItem;
         }
         GravaProducaoTransferencia(t, sSessao.Usuario, pIDItem, numeroOrigem, contaDestino->numero);
         gravaTotalConta(t, pIDContaOrigem);
@@ -282,14 +298,17 @@ TDmTrevalo::Cancelamento TDmTrevalo::CancelaItemMesa(int pIDItem, int pIDConta,
         }
         fb::Comando c(t,
                       QStringLiteral("update mesas_itens set cancelado = 'S' "
-                                     "where id = :pItem and id_mesa = :pConta"),
+                                     "where id = :pItem and id_mesa = :pConta "
+                                     "and cancelado = 'N'"),
                       fb::Preparo::Guardado);
         c.define(QStringLiteral("pItem"), pIDItem);
         c.define(QStringLiteral("pConta"), pIDConta);
         c.executa();
         if (c.linhasAfetadas() == 0) {
-            // Rolled back with the trail row: the item went to another table meanwhile.
-            return {ResultadoCancelamento::SemItem};
+            // Rolled back with the trail row: the item was cancelled, or went to another table,
+            // meanwhile.
+            return {itemCanceladoNaConta(t, pIDItem, pIDConta) ? ResultadoCancelamento::JaCancelado
+                                                               : ResultadoCancelamento::SemItem};
         }
         GravaProducaoCancelamento(t, sSessao.Usuario, pIDItem);
         const double total = gravaTotalConta(t, pIDConta);

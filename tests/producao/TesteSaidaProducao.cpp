@@ -139,7 +139,8 @@ TEST_F(SaidaProducao, CancelamentoDeItemEnviadoVaiAoSetorUmaVez) {
     EXPECT_FALSE(ItemEnviadoProducao(naoEnviado));
 
     ASSERT_EQ(trevalo.CancelaItemMesa(enviado, idConta).resultado, Cancelado);
-    ASSERT_EQ(trevalo.CancelaItemMesa(enviado, idConta).resultado, Cancelado);
+    ASSERT_EQ(trevalo.CancelaItemMesa(enviado, idConta).resultado,
+              TDmTrevalo::ResultadoCancelamento::JaCancelado);
     ASSERT_EQ(trevalo.CancelaItemMesa(naoEnviado, idConta).resultado, Cancelado);
     const QList<TicketGravado> tickets = ticketsGravados();
     ASSERT_EQ(tickets.size(), 2) << "one cancellation, only of the item that was sent";

@@ -238,6 +238,7 @@ TEST_F(RegistroDados, TransferenciaSemDestinoAbertoOuSemItemNaoGravaNada) {
     conta(mesaFechada, "4", 2);
     const int mesaAbertaDestino = mesa("5");
     conta(mesaAbertaDestino, "5", 0, 0);
+    const int cancelado = item(origem, 3, "S");
     struct Caso {
         const char* nome;
         int item;
@@ -249,6 +250,7 @@ TEST_F(RegistroDados, TransferenciaSemDestinoAbertoOuSemItemNaoGravaNada) {
         {"destination closed", movido, mesaFechada, Resultado::DestinoFechado},
         {"no item in the grid", 0, mesaAbertaDestino, Resultado::SemItem},
         {"item of another account", deOutra, mesaAbertaDestino, Resultado::SemItem},
+        {"cancelled item", cancelado, mesaAbertaDestino, Resultado::ItemCancelado},
     };
     const int linhas = totalDeLinhas();
     for (const Caso& c : casos) {
@@ -256,6 +258,8 @@ TEST_F(RegistroDados, TransferenciaSemDestinoAbertoOuSemItemNaoGravaNada) {
         EXPECT_EQ(doItem(movido, "id_mesa").toInt(), origem) << c.nome;
         EXPECT_TRUE(doItem(movido, "id_mesa_origem").isNull()) << c.nome;
         EXPECT_EQ(doItem(deOutra, "id_mesa").toInt(), outraConta) << c.nome;
+        EXPECT_EQ(doItem(cancelado, "id_mesa").toInt(), origem) << c.nome;
+        EXPECT_TRUE(doItem(cancelado, "id_mesa_origem").isNull()) << c.nome;
     }
     EXPECT_EQ(totalDeLinhas(), linhas);
 }
@@ -336,18 +340,25 @@ TEST_F(RegistroDados, ContaFechadaNoCaixaNaoPerdeNemCancelaItem) {
     }
 }
 
-TEST_F(RegistroDados, CancelarDuasVezesDeixaCanceladoEOMesmoTotal) {
+// The second cancel of an item finds it cancelled (by this board or another workstation) and
+// writes nothing: neither the item nor the account gets a new version.
+TEST_F(RegistroDados, CancelarDuasVezesDeixaCanceladoSemGravarDeNovo) {
     const int idConta = mesaAberta("1", 30);
     const int cancelado = item(idConta, 10);
     item(idConta, 20);
-    for (int vez = 1; vez <= 2; ++vez) {
-        const TDmTrevalo::Cancelamento c = trevalo.CancelaItemMesa(cancelado, idConta);
-        EXPECT_EQ(c.resultado, TDmTrevalo::ResultadoCancelamento::Cancelado) << vez;
-        EXPECT_DOUBLE_EQ(c.total, 20) << vez;
-        EXPECT_EQ(doItem(cancelado, "cancelado").toString(), "S") << vez;
-        EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 20) << vez;
-        EXPECT_EQ(itensDaConta(idConta), 2) << vez;
-    }
+    const TDmTrevalo::Cancelamento primeiro = trevalo.CancelaItemMesa(cancelado, idConta);
+    EXPECT_EQ(primeiro.resultado, TDmTrevalo::ResultadoCancelamento::Cancelado);
+    EXPECT_DOUBLE_EQ(primeiro.total, 20);
+    const QVariant versaoItem = doItem(cancelado, "rdb$record_version");
+    const qlonglong versaoConta = versaoNoBanco(idConta);
+
+    EXPECT_EQ(trevalo.CancelaItemMesa(cancelado, idConta).resultado,
+              TDmTrevalo::ResultadoCancelamento::JaCancelado);
+    EXPECT_EQ(doItem(cancelado, "cancelado").toString(), "S");
+    EXPECT_EQ(doItem(cancelado, "rdb$record_version"), versaoItem);
+    EXPECT_EQ(versaoNoBanco(idConta), versaoConta);
+    EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 20);
+    EXPECT_EQ(itensDaConta(idConta), 2);
 }
 
 // An item another workstation moved to another table after the board showed it is not cancelled
