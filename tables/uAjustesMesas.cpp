@@ -30,6 +30,10 @@ AjustesMesas LeAjustesMesas() {
     a.couvert = valor(ini, conta, QStringLiteral("COUVERT"));
     a.perguntaPessoas = sim(ini, conta, QStringLiteral("PERGUNTA_PESSOAS"));
     a.exigeGerente = sim(ini, QStringLiteral("CANCELAMENTO"), QStringLiteral("EXIGE_GERENTE"));
+    a.gerenteSoEnviados =
+        ini.leTexto(QStringLiteral("CANCELAMENTO"), QStringLiteral("GERENTE_PARA"), QString())
+            .trimmed()
+            .toUpper() == QLatin1String("ENVIADOS");
     a.estacao = ini.leTexto(QStringLiteral("ESTACAO"), QStringLiteral("NOME"), QString()).trimmed();
     if (a.estacao.isEmpty()) {
         a.estacao = QSysInfo::machineHostName();

@@ -9,6 +9,8 @@
 //   PERGUNTA_PESSOAS=S       ; "Seleciona Todos" asks for the number of guests
 //   [CANCELAMENTO]
 //   EXIGE_GERENTE=S          ; cancelling an item needs a user allowed to authorise it
+//   GERENTE_PARA=TODOS       ; which cancels: TODOS (every item, when missing) or ENVIADOS
+//                            ; (only items already sent to a production sector)
 //   [ESTACAO]
 //   NOME=CAIXA 1             ; the workstation's name in the cancellation trail
 #include "tables/uExtrasConta.h"
@@ -21,6 +23,8 @@ struct AjustesMesas {
     double couvert = 0;
     bool perguntaPessoas = false;
     bool exigeGerente = false;
+    // With exigeGerente, only the cancel of an item already sent to production needs a manager.
+    bool gerenteSoEnviados = false;
     QString estacao; // the machine's host name when not set
 };
 

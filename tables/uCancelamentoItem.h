@@ -16,12 +16,17 @@ inline const QString kDireitoAutorizaCancelamento = QStringLiteral("AUTORIZA_CAN
 // How many times the manager's name and password may be given for one cancel.
 constexpr int kTentativasGerente = 3;
 
-// Whether cancelling item idItem needs a manager once the setting is on: where production
-// sectors are set up, an item already sent to one; elsewhere every item.
-bool CancelamentoExigeGerente(int idItem);
+// The most characters of the text typed for the reason "Outro" (MOTIVO_TEXTO).
+constexpr int kTamanhoMotivoTexto = 100;
+
+struct AjustesMesas;
+// Whether cancelling item idItem needs a manager under the settings: every item when they ask for
+// one, or only an item already sent to a production sector when they say so.
+bool CancelamentoExigeGerente(const AjustesMesas& ajustes, int idItem);
 
 // Asks the reason and, when needed, the manager's name and password; answers the trail of the
 // cancel with the logged-in user and the workstation. Empty when the user gave up, typed no
-// text for "Outro", or no allowed manager gave the right password within the attempts (each
-// failure told): then nothing may be cancelled.
+// text for "Outro" (a text that cannot be stored is asked again, as typed), or no allowed manager
+// gave the right password within the attempts (each failure told, a name that failed too often
+// kept waiting): then nothing may be cancelled.
 std::optional<RegistroCancelamento> PerguntaRegistroCancelamento(int idItem);

@@ -23,6 +23,8 @@ protected:
         ArquivoIni ajustes(pasta.filePath(QStringLiteral("mesas.ini")));
         ajustes.escreveTexto(QStringLiteral("CANCELAMENTO"), QStringLiteral("EXIGE_GERENTE"),
                              QStringLiteral("S"));
+        ajustes.escreveTexto(QStringLiteral("CANCELAMENTO"), QStringLiteral("GERENTE_PARA"),
+                             QStringLiteral("ENVIADOS"));
         clientes.Dados_Usuarios();
         dataset::ClientDataSet& u = clientes.CdsUsuarios;
         u.acrescenta();
@@ -126,9 +128,45 @@ TEST_F(CancelamentoProducao, SoOCancelamentoAutorizadoDeItemEnviadoVaiAoSetorEUm
         if (!c.cancelou || !c.enviado) {
             continue;
         }
-        // Cancelled already: asking again changes nothing and tells the kitchen nothing more.
-        cancela(id, {sim, demora, r("gerente"), r("321")});
+        // Cancelled already: F7 again is told so at once and tells the kitchen nothing more.
+        cancela(id, {});
+        EXPECT_EQ(roteiro.textos(), QStringList{QStringLiteral("O item já está cancelado.")});
         EXPECT_EQ(cancelamentos(id), QStringList{"COZINHA 1 1 X-BURGUER"});
+    }
+}
+
+// Which cancels need the manager is the setting's: every one when it names none or says TODOS,
+// even of an item no sector was sent (a drink from the fridge); only those of items already sent
+// when it says ENVIADOS.
+TEST_F(CancelamentoProducao, AjusteDizQuaisCancelamentosPedemOGerente) {
+    const Resposta sim = Resposta::Sim;
+    const Resposta demora(QStringLiteral("Demora"));
+    const Resposta gerente(QStringLiteral("gerente"));
+    const Resposta senha(QStringLiteral("321"));
+    const struct {
+        const char* nome;
+        QString ajuste; // GERENTE_PARA
+        bool enviado;
+        bool pedeGerente;
+    } casos[]{
+        {"missing, item never sent", "", false, true},
+        {"TODOS, item never sent", "TODOS", false, true},
+        {"TODOS, item sent", "TODOS", true, true},
+        {"ENVIADOS, item never sent", "ENVIADOS", false, false},
+        {"ENVIADOS, item sent", "ENVIADOS", true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ArquivoIni(pasta.filePath(QStringLiteral("mesas.ini")))
+            .escreveTexto(QStringLiteral("CANCELAMENTO"), QStringLiteral("GERENTE_PARA"), c.ajuste);
+        const int id = c.enviado ? vende(burguer, "X-BURGUER") : vende(pudim, "PUDIM");
+        QList<Resposta> respostas{sim, demora};
+        if (c.pedeGerente) {
+            respostas << gerente << senha;
+        }
+        cancela(id, respostas);
+        EXPECT_EQ(pediuGerente(), c.pedeGerente);
+        EXPECT_EQ(cancelado(id), "S");
     }
 }
 

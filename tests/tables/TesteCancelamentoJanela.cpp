@@ -21,12 +21,29 @@ const QString kEsgotadas = QStringLiteral(
     "Cancelamento não autorizado: as 3 tentativas se esgotaram. O item não foi cancelado.");
 const QDateTime kAgora(QDate(2024, 3, 9), QTime(21, 47, 5));
 
+// The refusal of a wrong password that makes the name wait.
+QString invalidoEspera(const QString& nome, int falhas, int segundos) {
+    return kInvalido + QStringLiteral("\n\nA senha de %1 foi errada %2 vezes seguidas: a próxima "
+                                      "tentativa só daqui a %3 segundos.")
+                           .arg(nome)
+                           .arg(falhas)
+                           .arg(segundos);
+}
+// The refusal of a name still waiting, before its password is checked.
+QString aguarde(const QString& nome, int falhas, int segundos) {
+    return QStringLiteral("A senha de %1 foi errada %2 vezes seguidas. Aguarde %3 segundos para "
+                          "tentar de novo.")
+        .arg(nome)
+        .arg(falhas)
+        .arg(segundos);
+}
+
 class CancelamentoJanela : public AmbienteQuadro {
 protected:
     void SetUp() override {
         AmbienteQuadro::SetUp();
         DmClientes = &clientes;
-        DefineRelogio([] { return kAgora; });
+        DefineRelogio([this] { return agora; });
         gUsuario = QStringLiteral("JOAO");
         ArquivoIni(pasta.filePath("mesas.ini")).escreveTexto("ESTACAO", "NOME", "CAIXA 1");
         conta1 = conta(mesa("1"), "1", 0, 15);
@@ -88,6 +105,7 @@ protected:
 
     TDmClientes clientes;
     int conta1 = 0;
+    QDateTime agora = kAgora;
 };
 
 TEST_F(CancelamentoJanela, CadaMotivoGravaUmaLinhaNaTransacaoDoCancelamento) {
@@ -119,11 +137,11 @@ TEST_F(CancelamentoJanela, CadaMotivoGravaUmaLinhaNaTransacaoDoCancelamento) {
         EXPECT_EQ(trilha(id, "motivo").toString(), motivo);
         EXPECT_EQ(trilha(id, "motivo_texto").toString(), outro ? "cliente foi embora" : "");
     }
-    // A second F7 on a cancelled item changes nothing and leaves no second row.
+    // A second F7 on a cancelled item is told at once: no question, no reason, no second row.
     const int id = trevalo.CdsMesasItens.inteiro("ID");
-    roteiro.responde(Resposta::Sim);
-    roteiro.responde(Resposta(QStringLiteral("Demora")));
+    roteiro.limpa();
     QTest::keyClick(janela.get(), Qt::Key_F7);
+    EXPECT_EQ(roteiro.textos(), QStringList{QStringLiteral("O item já está cancelado.")});
     EXPECT_EQ(linhasTrilha(id), 1);
 }
 
@@ -153,7 +171,8 @@ TEST_F(CancelamentoJanela, CancelamentoQueNaoAconteceNaoDeixaLinha) {
          [this] {
              ExecutaComando("update mesas_abertas set status = 3 where id = :p", {{"p", conta1}});
          },
-         {"A mesa selecionada não esta aberta ou esta cancelada!!!"}},
+         {"A mesa selecionada não esta aberta ou esta cancelada!!!\n\nA mesa 1 foi fechada. O "
+          "item não foi cancelado."}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -217,7 +236,7 @@ TEST_F(CancelamentoJanela, GerenteAutorizaComSenhaEDireito) {
         {"wrong password three times",
          {sim, demora, r("gerente"), r("1"), r("gerente"), r("2"), r("gerente"), r("3")},
          "",
-         {kInvalido, kInvalido, kInvalido, kEsgotadas}},
+         {kInvalido, kInvalido, invalidoEspera("GERENTE", 3, 30), kEsgotadas}},
         {"missing password, even for a user stored without one",
          {sim, demora, r("gerente"), r(""), r("semsenha"), r(""), r("x"), r("")},
          "",
@@ -231,6 +250,7 @@ TEST_F(CancelamentoJanela, GerenteAutorizaComSenhaEDireito) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        gTentativasGerente = {};
         const int id = cancela(c.respostas);
         QStringList avisos;
         for (const Dialogos::Dialogo& d : roteiro.mostrados()) {
@@ -252,6 +272,110 @@ TEST_F(CancelamentoJanela, GerenteAutorizaComSenhaEDireito) {
         EXPECT_EQ(cancelado(id), "S");
         EXPECT_EQ(trilha(id, "usuario").toString(), "JOAO");
         EXPECT_EQ(trilha(id, "autorizado_por").toString(), c.autorizou);
+    }
+}
+
+// Wrong passwords are counted per name across cancels: from the third in a row the name waits,
+// twice as long at each further failure, and is not even checked while it waits; another
+// manager is not held up, and the right password clears the count.
+TEST_F(CancelamentoJanela, SenhasErradasContamPorGerenteEntreCancelamentosComEsperaCrescente) {
+    ArquivoIni(pasta.filePath("mesas.ini")).escreveTexto("CANCELAMENTO", "EXIGE_GERENTE", "S");
+    usuario("GERENTE", "321", 5, true);
+    usuario("SUBGERENTE", "654", 5, true);
+    const Resposta sim = Resposta::Sim;
+    const Resposta demora(QStringLiteral("Demora"));
+    const Resposta desiste = Resposta::Cancelar;
+    const auto r = [](const char* t) { return Resposta(QString::fromUtf8(t)); };
+    const struct {
+        const char* nome;
+        int segundosDepois; // the clock moved before the cancel
+        QList<Resposta> respostas;
+        QStringList avisos;
+        QString autorizou; // empty: not cancelled
+    } passos[]{
+        {"two wrong, then given up",
+         0,
+         {sim, demora, r("gerente"), r("1"), r("gerente"), r("2"), desiste},
+         {kInvalido, kInvalido},
+         ""},
+        {"the third in a row, at the next cancel, makes the name wait",
+         0,
+         {sim, demora, r("gerente"), r("3"), r("gerente"), r("321"), desiste},
+         {invalidoEspera("GERENTE", 3, 30), aguarde("GERENTE", 3, 30)},
+         ""},
+        {"another manager is not held up",
+         10,
+         {sim, demora, r("subgerente"), r("654")},
+         {},
+         "SUBGERENTE"},
+        {"still waiting",
+         19,
+         {sim, demora, r("gerente"), r("321"), desiste},
+         {aguarde("GERENTE", 3, 1)},
+         ""},
+        {"the wait over, a fourth failure waits twice as long",
+         1,
+         {sim, demora, r("gerente"), r("4"), r("gerente"), r("321"), desiste},
+         {invalidoEspera("GERENTE", 4, 60), aguarde("GERENTE", 4, 60)},
+         ""},
+        {"the right password after the wait",
+         60,
+         {sim, demora, r("gerente"), r("321")},
+         {},
+         "GERENTE"},
+        {"the count starts again",
+         0,
+         {sim, demora, r("gerente"), r("5"), desiste},
+         {kInvalido},
+         ""},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        agora = agora.addSecs(p.segundosDepois);
+        const int id = cancela(p.respostas);
+        QStringList avisos;
+        for (const Dialogos::Dialogo& d : roteiro.mostrados()) {
+            if (d.tipo == Dialogos::Tipo::Aviso) {
+                avisos << d.texto;
+            }
+        }
+        EXPECT_EQ(avisos, p.avisos);
+        EXPECT_EQ(cancelado(id), p.autorizou.isEmpty() ? "N" : "S");
+        if (!p.autorizou.isEmpty()) {
+            EXPECT_EQ(trilha(id, "autorizado_por").toString(), p.autorizou);
+        }
+    }
+}
+
+// The text of "Outro" must fit the trail whole: a text too long or with characters the database
+// cannot hold is refused with the reason and asked again with what was typed, which the user
+// corrects; nothing is cut or lost.
+TEST_F(CancelamentoJanela, TextoDoOutroQueNaoCabeEPerguntadoDeNovoComOQueFoiDigitado) {
+    const QString longo = QString(101, QLatin1Char('a'));
+    const QString cabe = QString(100, QLatin1Char('a'));
+    const QString emoji = QStringLiteral("cliente ficou bravo \U0001F620");
+    const struct {
+        const char* nome;
+        QString digitado;
+        QString aviso;
+        QString corrigido;
+    } casos[]{
+        {"101 characters", longo, "O motivo tem 101 caracteres; cabem 100. Resuma o texto.", cabe},
+        {"an emoji", emoji,
+         QStringLiteral("O motivo não pode ter estes caracteres: \U0001F620\nCorrija o texto."),
+         "cliente ficou bravo"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int id = cancela({Resposta::Sim, Resposta(QStringLiteral("Outro")),
+                                Resposta(c.digitado), Resposta(c.corrigido)});
+        const QList<Dialogos::Dialogo>& d = roteiro.mostrados();
+        ASSERT_EQ(d.size(), 5);
+        EXPECT_EQ(d[3].texto, c.aviso);
+        EXPECT_EQ(d[4].tipo, Dialogos::Tipo::Entrada);
+        EXPECT_EQ(d[4].padrao, c.digitado);
+        EXPECT_EQ(cancelado(id), "S");
+        EXPECT_EQ(trilha(id, "motivo_texto").toString(), c.corrigido);
     }
 }
 
