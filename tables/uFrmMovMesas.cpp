@@ -38,6 +38,7 @@ constexpr int kLargura = 1010;
 constexpr int kAlturaMesas = 393;
 constexpr int kAlturaItens = 246;
 constexpr int kAlturaBarra = 41;
+const QColor kCorMesaSelecionada(255, 255, 160);
 
 QFrame* painel(QWidget* pai, const QString& nome, const QRect& geometria) {
     auto* p = new QFrame(pai);
@@ -73,7 +74,9 @@ TFrmMovMesas::TFrmMovMesas(QWidget* parent)
     , DataMesas(new FonteDados(this))
     , DataMesasAbertas(new FonteDados(this))
     , DataMesaItens(new FonteDados(this))
-    , DataMesaItensAgrupa(new FonteDados(this)) {
+    , DataMesaItensAgrupa(new FonteDados(this))
+    , CdsDestinos(CamposDestinos())
+    , DataDestinos(new FonteDados(this)) {
     setWindowTitle(QStringLiteral("Movimentação de Mesas"));
     setFixedSize(kLargura, kAlturaMesas + kAlturaItens + kAlturaBarra);
     criaMesasAbertas();
@@ -118,7 +121,9 @@ void TFrmMovMesas::criaMesasAbertas() {
         const int largura = numero == 7 || numero == 14 ? 144 : 142;
         botao->setGeometry(7 + 142 * coluna, 7 + 57 * linha, largura, 57);
         // Mesa1Click to Mesa42Click: each selects by its own caption and empties the bill.
+        // A press ends a transfer in progress: the item chosen for it was the previous table's.
         connect(botao, &QPushButton::clicked, this, [this, botao] {
+            fechaTransferencia();
             Dialogos::Executa([this, caption = botao->text()] {
                 retomaQuadro();
                 SelecionaMesa(caption);
@@ -207,8 +212,12 @@ void TFrmMovMesas::criaItensDaMesa() {
     ComboMesas = new DbLookupCombo(PnMesas);
     ComboMesas->setObjectName(QStringLiteral("ComboMesas"));
     ComboMesas->setGeometry(16, 84, 460, 24);
-    ComboMesas->defineLista(DataMesas, QStringLiteral("DESCRICAO"),
-                            {QStringLiteral("NUMERO_MESA"), QStringLiteral("DESCRICAO")});
+    CdsDestinos.criaDataSet();
+    DataDestinos->defineDataSet(&CdsDestinos);
+    ComboMesas->defineLista(DataDestinos, QStringLiteral("ID_MESA"), {QStringLiteral("MESA")});
+    BtnCancelaTransferencia = new QPushButton(QStringLiteral("Cancelar"), PnMesas);
+    BtnCancelaTransferencia->setObjectName(QStringLiteral("BtnCancelaTransferencia"));
+    BtnCancelaTransferencia->setGeometry(386, 116, 90, 25);
     PnMesas->hide();
 
     PnCupom = painel(GroupBox2, QStringLiteral("PnCupom"), {516, 12, 341, 229});
@@ -332,7 +341,7 @@ void TFrmMovMesas::ActAtualizaMesasExecute() {
     ligaDataSources();
     mQuadro.AtualizaMesas();
     marcaOpcoesConta();
-    Memo1->clear();
+    itensAlterados();
 }
 
 void TFrmMovMesas::ActEncerrarExecute() {
@@ -363,6 +372,10 @@ void TFrmMovMesas::mostraQuadro() {
         const TQuadroMesas::Botao& botao = mQuadro.botoes()[b];
         Mesas[b]->setText(botao.caption);
         defineCorTexto(Mesas[b], QPalette::ButtonText, botao.cor);
+        // The pressed table's button stands out on the black panel.
+        Mesas[b]->setAutoFillBackground(botao.selecionada);
+        defineCorTexto(Mesas[b], QPalette::Window,
+                       botao.selecionada ? kCorMesaSelecionada : QColor(Qt::black));
     }
     for (int p = 0; p < 2; ++p) {
         StatusBar1Panels[p]->setText(mQuadro.painel(p));
@@ -370,9 +383,21 @@ void TFrmMovMesas::mostraQuadro() {
     const PaginasMesas& paginas = mQuadro.paginas();
     LblPagina->setText(
         QStringLiteral("Página %1 de %2").arg(paginas.pagina() + 1).arg(paginas.quantidade()));
-    BtnPaginaAnterior->setEnabled(paginas.pagina() > 0);
-    BtnProximaPagina->setEnabled(paginas.pagina() + 1 < paginas.quantidade());
+    // An arrow disabled while it has the focus would hand it to the next control, the items grid,
+    // where PageUp and PageDown scroll the items: the other arrow takes it instead.
+    const auto habilita = [](QPushButton* seta, QPushButton* outra, bool habilitada) {
+        if (!habilitada && seta->hasFocus()) {
+            outra->setFocus();
+        }
+        seta->setEnabled(habilitada);
+    };
+    habilita(BtnPaginaAnterior, BtnProximaPagina, paginas.pagina() > 0);
+    habilita(BtnProximaPagina, BtnPaginaAnterior, paginas.pagina() + 1 < paginas.quantidade());
     PnPaginas->setVisible(paginas.quantidade() > 1);
+}
+
+void TFrmMovMesas::itensAlterados() {
+    Memo1->clear();
 }
 
 void TFrmMovMesas::ligaPainelConta() {
@@ -414,7 +439,7 @@ void TFrmMovMesas::defineTextoConta(const QString& texto) {
 }
 
 void TFrmMovMesas::ImprimeItem1Click() {
-    if (!mQuadro.ExigeMesaSelecionada()) {
+    if (!mQuadro.ExigeMesaSelecionada(QStringLiteral("montar a conta"))) {
         return;
     }
     if (const auto texto =
@@ -424,7 +449,7 @@ void TFrmMovMesas::ImprimeItem1Click() {
 }
 
 void TFrmMovMesas::ImprAdicionaritem1Click() {
-    if (!mQuadro.ExigeMesaSelecionada()) {
+    if (!mQuadro.ExigeMesaSelecionada(QStringLiteral("montar a conta"))) {
         return;
     }
     if (const auto texto =
@@ -434,7 +459,7 @@ void TFrmMovMesas::ImprAdicionaritem1Click() {
 }
 
 void TFrmMovMesas::AdicionaTodos1Click() {
-    if (!mQuadro.ExigeMesaSelecionada()) {
+    if (!mQuadro.ExigeMesaSelecionada(QStringLiteral("montar a conta"))) {
         return;
     }
     const std::optional<ExtrasConta> extras = ExtrasDaConta();
@@ -447,7 +472,7 @@ void TFrmMovMesas::AdicionaTodos1Click() {
 }
 
 void TFrmMovMesas::HistoricoMesa1Click() {
-    if (!mQuadro.ExigeMesaSelecionada()) {
+    if (!mQuadro.ExigeMesaSelecionada(QStringLiteral("ver o histórico"))) {
         return;
     }
     TFrmHistoricoMesa historico(sIDMesa, gMesaSelecionada, this);
@@ -481,27 +506,43 @@ void TFrmMovMesas::ligaCorrecoes() {
             [this] { Dialogos::Executa([this] { ActTransfereItemExecute(); }); });
     connect(CancelarItemdaMesa1, &QAction::triggered, this,
             [this] { Dialogos::Executa([this] { CancelarItemdaMesa1Click(); }); });
-    connect(ComboMesas, &QComboBox::activated, this, [](int linha) {
-        Dialogos::Executa([linha] { EscolheMesaDestino(*DmTrevalo, linha); });
-    });
+    connect(BtnCancelaTransferencia, &QPushButton::clicked, this, [this] { fechaTransferencia(); });
 }
 
 void TFrmMovMesas::ActTransfereItemExecute() {
-    if (retomaQuadroParaItem() || !ExisteItemParaTransferir(*DmTrevalo)) {
+    if (retomaQuadroParaItem()) {
         return;
     }
+    const std::optional<ItemATransferir> item = ItemParaTransferir(*DmTrevalo);
+    if (!item) {
+        return;
+    }
+    PreencheDestinos(*DmTrevalo, item->idConta, CdsDestinos);
+    if (CdsDestinos.vazio()) {
+        Dialogos::MostraInformacao(QStringLiteral("Não há outra mesa aberta para receber o item."));
+        return;
+    }
+    sItemTransferido = item;
     PnMesas->show();
     PnMesas->raise();
     ComboMesas->setFocus();
 }
 
+void TFrmMovMesas::fechaTransferencia() {
+    sItemTransferido.reset();
+    if (PnMesas->isVisible()) {
+        PnMesas->hide();
+        DBGrid2->setFocus();
+    }
+}
+
 bool TFrmMovMesas::FormKeyDown(QKeyEvent* evento) {
     const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    if (PnMesas->isVisible() && evento->key() == Qt::Key_Escape) {
+        fechaTransferencia();
+        return true;
+    }
     if (focusWidget() == ComboMesas) {
-        if (evento->key() == Qt::Key_Escape) {
-            PnMesas->hide();
-            return true;
-        }
         if (enter) {
             Dialogos::Executa([this] { ComboMesasEnter(); });
             return true;
@@ -523,11 +564,15 @@ bool TFrmMovMesas::FormKeyDown(QKeyEvent* evento) {
 }
 
 void TFrmMovMesas::ComboMesasEnter() {
-    if (!TransfereItemAtual(*DmTrevalo)) {
+    if (!sItemTransferido) {
+        return;
+    }
+    if (!TransfereItem(*DmTrevalo, *sItemTransferido, CdsDestinos)) {
         ComboMesas->setFocus();
         return;
     }
-    PnMesas->hide();
+    fechaTransferencia();
+    itensAlterados();
     AtualizaValoresMesas();
     DmTrevalo->Dados_MesasAbertas();
     PreencheMesas();
@@ -538,7 +583,7 @@ void TFrmMovMesas::CancelarItemdaMesa1Click() {
         return;
     }
     if (CancelaItemAtual(*DmTrevalo)) {
-        Memo1->clear();
+        itensAlterados();
     }
 }
 
@@ -563,6 +608,7 @@ int TFrmMovMesas::mostraRegistro(bool composto, int idMesa) {
 void TFrmMovMesas::ActAbreMesaExecute() {
     const bool composto = ConfirmaMensagem(kPerguntaComposto);
     mostraRegistro(composto, 0);
+    itensAlterados();
     AtualizaValoresMesas();
     DmTrevalo->CdsMesas.ultimo();
     DmTrevalo->Dados_MesasAbertas();
@@ -577,8 +623,13 @@ void TFrmMovMesas::ActVendeItemExecute() {
             QStringLiteral("Não há mesas abertas para registro de itens!!!"));
         return;
     }
+    // The items go to the table pressed last, the one the grid shows.
+    if (!mQuadro.ExigeMesaSelecionada(QStringLiteral("vender o item"))) {
+        return;
+    }
     const int idMesa =
         mostraRegistro(composto, DmTrevalo->CdsMesasAbertas.inteiro(QStringLiteral("ID_MESA")));
+    itensAlterados();
     AtualizaValoresMesas();
     DmTrevalo->CdsMesas.localiza(QStringLiteral("ID"), idMesa);
 }

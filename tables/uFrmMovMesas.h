@@ -2,10 +2,13 @@
 
 // The board of open tables: 42 table buttons (in pages when more tables are open), the items of
 // the selected table, the bill pane and the table-service actions.
+#include "platform/dataset/ClientDataSet.h"
+#include "tables/uCorrecaoItem.h"
 #include "tables/uQuadroMesas.h"
 #include "ui/uFrmPadrao.h"
 
 #include <QList>
+#include <optional>
 
 class DbGrid;
 class DbLookupCombo;
@@ -46,6 +49,9 @@ public:
     FonteDados* const DataMesasAbertas;
     FonteDados* const DataMesaItens;
     FonteDados* const DataMesaItensAgrupa;
+    // The transfer chooser's list: the open tables other than the item's (CamposDestinos).
+    dataset::ClientDataSet CdsDestinos;
+    FonteDados* const DataDestinos;
 
     // --- " Mesas Abertas ": Mesas[0] is Mesa1, Mesas[41] is Mesa42
     QGroupBox* GroupBox1;
@@ -68,7 +74,8 @@ public:
     DbGrid* DBGrid2;
     QFrame* PnMesas; // the transfer panel, hidden until a transfer starts
     DbLookupCombo* ComboMesas;
-    QFrame* PnCupom; // the bill pane
+    QPushButton* BtnCancelaTransferencia; // "Cancelar": leaves the transfer, as Esc does
+    QFrame* PnCupom;                      // the bill pane
     QPlainTextEdit* Memo1;
     QCheckBox* CheckSubtotal;
     QCheckBox* CheckUnitario;
@@ -95,10 +102,11 @@ public:
 
 protected:
     void FormShow() override;
-    // ComboMesasKeyPress: Esc and Enter in the transfer chooser. Elsewhere Enter presses the
-    // focused button, PageUp and PageDown turn the board's pages (but scroll the items grid and
-    // the bill text when they have the focus), and every other key goes to its control: Enter is
-    // not Tab on the board, so it breaks a line in the bill text and leaves the check boxes alone.
+    // Esc leaves the transfer panel while it is shown; Enter in the chooser transfers. Elsewhere
+    // Enter presses the focused button, PageUp and PageDown turn the board's pages (but scroll
+    // the items grid and the bill text when they have the focus), and every other key goes to its
+    // control: Enter is not Tab on the board, so it breaks a line in the bill text and leaves the
+    // check boxes alone.
     bool FormKeyDown(QKeyEvent* evento) override;
 
 private:
@@ -134,9 +142,17 @@ private:
     void ligaCorrecoes();
     void ActTransfereItemExecute();
     void ComboMesasEnter();
+    // Hides the transfer panel and forgets the item it was to move.
+    void fechaTransferencia();
     void CancelarItemdaMesa1Click();
     // Shows the buttons and the status panels as the board's logic holds them.
     void mostraQuadro();
+    // The pressed table's items changed (a sale, a transfer, a cancel, a refresh): the bill
+    // composed before no longer holds, and is emptied so that it cannot be printed.
+    void itensAlterados();
+
+    // The item the open transfer panel moves, taken when it opened.
+    std::optional<ItemATransferir> sItemTransferido;
 
     // --- the bill pane
     void ligaPainelConta();

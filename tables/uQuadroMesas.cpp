@@ -10,6 +10,8 @@ QString gMesaSelecionada;
 namespace {
 
 const QString kSelecionada = QStringLiteral("Selecionada a mesa número: ");
+const QString kNenhumaSelecionada =
+    QStringLiteral("Nenhuma mesa selecionada. Clique no botão de uma mesa.");
 
 } // namespace
 
@@ -30,8 +32,12 @@ void TQuadroMesas::PreencheMesas() {
         defineSelecao(sIDMesa, contas.texto(QStringLiteral("NUMERO_MESA")));
     } else {
         limpaSelecao();
-        contas.primeiro();
-        mPaineis[0] = kSelecionada + contas.texto(QStringLiteral("NUMERO_MESA"));
+        {
+            const dataset::SemAfterScroll semItens(contas);
+            contas.primeiro();
+        }
+        mPaineis[0] = kNenhumaSelecionada;
+        mTrevalo.Dados_MesasItens(0);
     }
     mPaginas.defineContas(n);
     mPaginas.mostraConta(contas.registroAtual());
@@ -54,7 +60,8 @@ void TQuadroMesas::preencheBotoes() {
         mPaginas.contas() > 0 ? contas.indiceCampo(QStringLiteral("NUMERO_MESA")) : -1;
     for (int b = 0; b < kBotoes; ++b) {
         const qsizetype registro = mPaginas.contaDoBotao(b);
-        mBotoes[b] = registro >= 0 ? Botao{contas.valor(registro, cNumero).toString(), kCorAberta}
+        mBotoes[b] = registro >= 0 ? Botao{contas.valor(registro, cNumero).toString(), kCorAberta,
+                                           sIDMesa != 0 && registro == contas.registroAtual()}
                                    : Botao{kFechada, kCorFechada};
     }
 }
@@ -72,16 +79,16 @@ void TQuadroMesas::SelecionaMesa(const QString& caption) {
         return;
     }
     defineSelecao(idConta, caption);
+    preencheBotoes();
     emit alterado();
 }
 
-bool TQuadroMesas::ExigeMesaSelecionada() const {
+bool TQuadroMesas::ExigeMesaSelecionada(const QString& acao) const {
     if (sIDMesa != 0) {
         return true;
     }
     Dialogos::MostraInformacao(
-        QStringLiteral("Nenhuma mesa selecionada. Clique no botão da mesa antes de montar a "
-                       "conta."));
+        QStringLiteral("Nenhuma mesa selecionada. Clique no botão da mesa antes de %1.").arg(acao));
     return false;
 }
 

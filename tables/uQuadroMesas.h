@@ -26,6 +26,7 @@ public:
     struct Botao {
         QString caption;
         QColor cor;
+        bool selecionada = false; // the button of the table pressed last
     };
 
     // The board of pTrevalo's views (the windows': *DmTrevalo), which must outlive it.
@@ -44,16 +45,18 @@ public:
     const QString& painel(int i) const { return mPaineis.at(i); }
 
     // The buttons from the open accounts as last read. The selected account stays current when
-    // it is still among them; otherwise the selection is cleared and the first account becomes
-    // current. The page shown is the current account's.
+    // it is still among them; otherwise the selection is cleared, the first account becomes
+    // current and the items view is emptied: no table's items show until one is pressed. The
+    // page shown is the current account's.
     void PreencheMesas();
     // Shows another page of the open accounts as last read; the selection stays as it is.
     void MostraPagina(int pagina);
     // Selects the open account carrying the number on a button, or says why not and keeps the
     // selection.
     void SelecionaMesa(const QString& caption);
-    // Whether a table is selected; when none is, tells the user to choose one.
-    bool ExigeMesaSelecionada() const;
+    // Whether a table is selected; when none is, tells the user to press one before the action
+    // ("montar a conta").
+    bool ExigeMesaSelecionada(const QString& acao) const;
     // Re-reads the open accounts, stores their totals and statuses and refills the buttons.
     void AtualizaValoresMesas();
     // "Atualiza Mesas": the registered tables read again, then the refresh above.

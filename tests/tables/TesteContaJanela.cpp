@@ -199,9 +199,10 @@ TEST_F(ContaJanela, ContaDaMesaSelecionadaDepoisDeReler) {
     j.ActAtualizaMesas->trigger();
     EXPECT_EQ(j.sIDMesa, 0);
     EXPECT_TRUE(gMesaSelecionada.isEmpty());
-    EXPECT_EQ(j.StatusBar1Panels[0]->text(), "Selecionada a mesa número: 1");
+    EXPECT_EQ(j.StatusBar1Panels[0]->text(),
+              "Nenhuma mesa selecionada. Clique no botão de uma mesa.");
     EXPECT_EQ(j.StatusBar1Panels[1]->text(), QString());
-    EXPECT_EQ(trevalo.CdsMesasItens.inteiro("ID_PRODUTO"), 5);
+    EXPECT_TRUE(trevalo.CdsMesasItens.vazio());
 }
 
 // The board has no Enter as Tab: Enter in the bill text breaks the line, and Enter on a check

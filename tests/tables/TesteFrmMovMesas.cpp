@@ -28,6 +28,8 @@ namespace {
 const QColor kVermelho(255, 0, 0);
 const QColor kVerde(0, 128, 0);
 const QString kSelecionada = QStringLiteral("Selecionada a mesa número: ");
+const QString kNenhumaSelecionada =
+    QStringLiteral("Nenhuma mesa selecionada. Clique no botão de uma mesa.");
 const QString kAvisoFechada = QStringLiteral("Mesa fechada. Selecione outra!");
 const QString kAvisoNaoEncontrada = QStringLiteral("Número da mesa não encontrado no cadastro!");
 
@@ -68,6 +70,8 @@ protected:
         return p;
     }
     int contaAtual() const { return trevalo.CdsMesasAbertas.inteiro("ID"); }
+    // The captions of the buttons drawn apart from the black panel, as the pressed table's is.
+    QStringList marcados() const { return botoesMarcados(*janela); }
 };
 
 TEST_F(FrmMovMesas, DisposicaoDoQuadro) {
@@ -183,7 +187,9 @@ TEST_F(FrmMovMesas, SemContaAbertaTodosFechadaEmVerde) {
     }
 }
 
-TEST_F(FrmMovMesas, AoAbrirMostraOsItensDaPrimeiraMesaSemSelecionarNenhuma) {
+// A fresh board has no table selected, and every part of it says so: the status bar, the empty
+// grid, no marked button and the bill's keys; the first press selects.
+TEST_F(FrmMovMesas, AoAbrirNenhumaMesaFicaSelecionadaAteUmBotao) {
     const int a = mesaAberta("12");
     item(a, 10, "N", 501);
     item(a, 10, "N", 502);
@@ -198,12 +204,27 @@ TEST_F(FrmMovMesas, AoAbrirMostraOsItensDaPrimeiraMesaSemSelecionarNenhuma) {
     EXPECT_EQ(cor(botao(1)), kVermelho);
     EXPECT_EQ(cor(botao(2)), kVermelho);
     EXPECT_EQ(cor(botao(3)), kVerde);
-    EXPECT_EQ(painel(0), kSelecionada + "12");
+    EXPECT_EQ(painel(0), kNenhumaSelecionada);
     EXPECT_EQ(painel(1), QString());
-    EXPECT_EQ(produtosNaGrade(), (QStringList{"501", "502"}));
-    EXPECT_EQ(contaAtual(), a);
+    EXPECT_TRUE(produtosNaGrade().isEmpty());
+    EXPECT_EQ(marcados(), QStringList());
     EXPECT_EQ(janela->sIDMesa, 0);
     EXPECT_TRUE(gMesaSelecionada.isEmpty());
+    for (const Qt::Key tecla : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3}) {
+        roteiro.limpa();
+        QTest::keyClick(janela.get(), tecla);
+        EXPECT_EQ(roteiro.textos(), QStringList{QStringLiteral("Nenhuma mesa selecionada. Clique "
+                                                               "no botão da mesa antes de montar "
+                                                               "a conta.")});
+    }
+    EXPECT_TRUE(janela->Memo1->toPlainText().isEmpty());
+
+    clica(botao(2));
+    EXPECT_EQ(painel(0), kSelecionada + "VARANDA");
+    EXPECT_EQ(produtosNaGrade(), QStringList{"503"});
+    EXPECT_EQ(marcados(), QStringList{"VARANDA"});
+    clica(botao(1));
+    EXPECT_EQ(marcados(), QStringList{"12"});
 }
 
 TEST_F(FrmMovMesas, QuarentaEDuasOuMaisContasOcupamTodosOsBotoes) {
@@ -265,13 +286,13 @@ TEST_F(FrmMovMesas, BotaoSelecionaAContaDoSeuNumeroEEsvaziaOCupom) {
     EXPECT_EQ(janela->sIDMesa, b);
     EXPECT_EQ(gMesaSelecionada, QStringLiteral("2"));
 
-    // Once it has left the board, no table is selected and the first account is current.
+    // Once it has left the board, no table is selected and no table's items are shown.
     ExecutaComando("update mesas_abertas set status = 3 where id = :pID", {{"pID", b}});
     trevalo.Dados_MesasAbertas();
     janela->PreencheMesas();
-    EXPECT_EQ(contaAtual(), a);
-    EXPECT_EQ(produtosNaGrade(), QStringList{"501"});
-    EXPECT_EQ(painel(0), kSelecionada + "1");
+    EXPECT_TRUE(produtosNaGrade().isEmpty());
+    EXPECT_EQ(marcados(), QStringList());
+    EXPECT_EQ(painel(0), kNenhumaSelecionada);
     EXPECT_EQ(painel(1), QString());
     EXPECT_EQ(janela->sIDMesa, 0);
     EXPECT_TRUE(gMesaSelecionada.isEmpty());
@@ -409,6 +430,7 @@ TEST_F(FrmMovMesas, AtualizaMesasSemMesaRegistradaSoEsvaziaOsItens) {
     const int idConta = conta(1, "1", 0, 3); // an account whose table is not registered
     item(idConta, 10, "N", 501);
     abre();
+    clica(botao(1));
     ASSERT_EQ(produtosNaGrade(), QStringList{"501"});
     clicaAcao("Atualiza Mesas");
     EXPECT_TRUE(produtosNaGrade().isEmpty());

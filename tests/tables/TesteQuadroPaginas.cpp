@@ -14,6 +14,7 @@
 #include "ui/uFrameConfirmaCancela.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,8 @@ namespace {
 
 const QString kSelecionada = QStringLiteral("Selecionada a mesa número: ");
 const QString kConfirmaTransf = QStringLiteral("Confirma a transferencia do item selecinado?");
+const QString kNenhumaSelecionada =
+    QStringLiteral("Nenhuma mesa selecionada. Clique no botão de uma mesa.");
 
 class QuadroPaginas : public AmbienteVenda {
 protected:
@@ -169,10 +172,53 @@ TEST_F(QuadroPaginas, PaginasSoQuandoAsContasNaoCabemNosBotoes) {
         // Turning pages selects nothing: the first account stays current.
         EXPECT_EQ(janela->sIDMesa, 0);
         EXPECT_EQ(trevalo.CdsMesasAbertas.inteiro("ID"), contas[0]);
-        EXPECT_EQ(janela->StatusBar1Panels[0]->text(), kSelecionada + "M1");
+        EXPECT_EQ(janela->StatusBar1Panels[0]->text(), kNenhumaSelecionada);
         janela.reset();
     }
     EXPECT_TRUE(roteiro.textos().isEmpty());
+}
+
+// The arrow buttons clicked to the last page and back: PageUp and PageDown keep turning pages
+// after the arrow in use was disabled, whichever control has the focus then.
+TEST_F(QuadroPaginas, PageUpEPageDownContinuamDepoisDaSetaDesabilitada) {
+    abreContasAte(100);
+    abreAtivo();
+    const auto teclaNoFoco = [](Qt::Key k) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, k);
+    };
+    QTest::mouseClick(janela->BtnProximaPagina, Qt::LeftButton);
+    QTest::mouseClick(janela->BtnProximaPagina, Qt::LeftButton);
+    ASSERT_EQ(paginaMostrada(), "Página 3 de 3");
+    ASSERT_FALSE(janela->BtnProximaPagina->isEnabled());
+    teclaNoFoco(Qt::Key_PageUp);
+    EXPECT_EQ(paginaMostrada(), "Página 2 de 3");
+    teclaNoFoco(Qt::Key_PageDown);
+    EXPECT_EQ(paginaMostrada(), "Página 3 de 3");
+
+    QTest::mouseClick(janela->BtnPaginaAnterior, Qt::LeftButton);
+    QTest::mouseClick(janela->BtnPaginaAnterior, Qt::LeftButton);
+    ASSERT_EQ(paginaMostrada(), "Página 1 de 3");
+    ASSERT_FALSE(janela->BtnPaginaAnterior->isEnabled());
+    teclaNoFoco(Qt::Key_PageDown);
+    EXPECT_EQ(paginaMostrada(), "Página 2 de 3");
+    EXPECT_TRUE(roteiro.textos().isEmpty());
+}
+
+// The pressed table's button is marked on its page, and on no other.
+TEST_F(QuadroPaginas, BotaoDaMesaPressionadaMarcadoNaSuaPagina) {
+    abreContasAte(100);
+    abreAtivo();
+    QTest::mouseClick(janela->BtnProximaPagina, Qt::LeftButton);
+    clicaMesa(*janela, "M50");
+    EXPECT_EQ(botoesMarcados(*janela), QStringList{"M50"});
+    QTest::mouseClick(janela->BtnProximaPagina, Qt::LeftButton);
+    EXPECT_EQ(botoesMarcados(*janela), QStringList());
+    QTest::mouseClick(janela->BtnPaginaAnterior, Qt::LeftButton);
+    EXPECT_EQ(botoesMarcados(*janela), QStringList{"M50"});
+    clicaAcao("Atualiza Mesas");
+    EXPECT_EQ(botoesMarcados(*janela), QStringList{"M50"});
 }
 
 // The last account of 43 and of 100 is reached on the last page, and is worked as on the first.
@@ -256,7 +302,9 @@ TEST_F(QuadroPaginas, UltimaMesaVendeTransfereEImprimeAConta) {
         ASSERT_TRUE(impresso.open(QIODevice::ReadOnly));
         EXPECT_TRUE(impresso.readAll().contains(" " + numero.toLatin1() + ":"));
         EXPECT_EQ(roteiro.textos(),
-                  (QStringList{kComposto, kConfirma, kConfirmaTransf, kConfirmaTransf}));
+                  (QStringList{kComposto, kConfirma,
+                               kConfirmaTransf + "\n\nAGUA\nda mesa " + numero + " para a mesa M1",
+                               kConfirmaTransf + "\n\nAGUA\nda mesa M1 para a mesa " + numero}));
         roteiro.limpa();
         janela.reset();
     }
@@ -311,7 +359,7 @@ TEST_F(QuadroPaginas, PreenchimentoMostraAPaginaDaMesaPressionada) {
     clicaAcao("Atualiza Mesas");
     EXPECT_EQ(paginaMostrada(), "Página 1 de 3");
     EXPECT_EQ(janela->sIDMesa, 0);
-    EXPECT_EQ(janela->StatusBar1Panels[0]->text(), kSelecionada + "M11");
+    EXPECT_EQ(janela->StatusBar1Panels[0]->text(), kNenhumaSelecionada);
     EXPECT_EQ(trevalo.CdsMesasAbertas.inteiro("ID"), contas[10]);
 
     // Down to 42 accounts, while another page is shown: the board is the one of a page.

@@ -85,6 +85,9 @@ TEST_F(RegistroJanela, VenderParaMesaAbertaAbreOLookupSozinhoETravaAMesa) {
     const int cafe = produtoAVenda("CAFE", 4.5);
     abre();
     clicaMesa(*janela, "5");
+    // A bill composed before the sale no longer holds.
+    QTest::keyClick(janela.get(), Qt::Key_F3);
+    ASSERT_FALSE(janela->Memo1->toPlainText().isEmpty());
     roteiro.responde(Resposta::Nao);
     roteiro.responde(Resposta::Sim);
     bool travada = false;
@@ -103,6 +106,22 @@ TEST_F(RegistroJanela, VenderParaMesaAbertaAbreOLookupSozinhoETravaAMesa) {
               2);
     EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 19);
     EXPECT_DOUBLE_EQ(trevalo.CdsMesasAbertas.valor("VALOR").toDouble(), 19);
+    EXPECT_TRUE(janela->Memo1->toPlainText().isEmpty());
+}
+
+// With no table pressed the board shows no table's items, and selling asks for a table first
+// instead of selling onto the first one.
+TEST_F(RegistroJanela, VenderSemMesaPressionadaPedeUmaMesa) {
+    const int idConta = mesaAberta("5", 10);
+    item(idConta, 10);
+    abre();
+    roteiro.responde(Resposta::Nao);
+    janela->ActVendeItem->trigger();
+    EXPECT_EQ(roteiro.textos(),
+              (QStringList{kComposto, "Nenhuma mesa selecionada. Clique no botão da mesa antes de "
+                                      "vender o item."}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(contar("select count(*) from mesas_itens"), 1);
 }
 
 TEST_F(RegistroJanela, EntradaRecusadaDeixaAJanelaAbertaENaoGravaNada) {

@@ -5,6 +5,7 @@
 #include "data/uDmProdutos.h"
 #include "tables/uFrmMovMesas.h"
 #include "tables/uQuadroMesas.h"
+#include "tables/uTentativasGerente.h"
 #include "tests/tables/uAmbienteMesas.h"
 #include "tests/tables/uProgramaMesas.h"
 #include "tests/tables/uQuadroMesas.h"
@@ -17,6 +18,7 @@ protected:
     void TearDown() override {
         janela.reset();
         gMesaSelecionada.clear();
+        gTentativasGerente = {};
         AmbienteMesas::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include "tables/uFrmMovMesas.h"
 #include "ui/dados/uDbLookupCombo.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,9 +30,24 @@ inline QStringList botoesMesas(const TFrmMovMesas& quadro) {
     return numeros;
 }
 
-// Picks the row of that text in the lookup, as a click in its list does.
+// The numbers of the buttons drawn apart from the board's black panel: the pressed table's.
+inline QStringList botoesMarcados(const TFrmMovMesas& quadro) {
+    QStringList numeros;
+    for (QPushButton* b : quadro.Mesas) {
+        if (b->grab().toImage().pixelColor(2, 2) != QColor(Qt::black)) {
+            numeros << b->text();
+        }
+    }
+    return numeros;
+}
+
+// Picks the row of that text in the lookup, as a click in its list does; in the transfer
+// chooser, whose rows read "number - description", the table number alone is enough.
 inline void escolheMesa(DbLookupCombo* combo, const QString& texto) {
-    const int linha = combo->findText(texto);
+    int linha = combo->findText(texto);
+    if (linha < 0) {
+        linha = combo->findText(texto + QStringLiteral(" - "), Qt::MatchStartsWith);
+    }
     ASSERT_GE(linha, 0) << texto.toStdString();
     combo->setCurrentIndex(linha);
     emit combo->activated(linha);

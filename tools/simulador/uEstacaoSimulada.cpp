@@ -427,12 +427,23 @@ bool EstacaoSimulada::transfereItem() {
     if (!itens.vazio()) {
         itens.vaiPara(sorteia(static_cast<int>(itens.quantidade())));
     }
-    EscolheMesaDestino(mTrevalo, sorteia(static_cast<int>(mTrevalo.CdsMesas.quantidade())));
     anotaItemAtual();
-    mDesfecho.destino = mTrevalo.CdsMesas.inteiro(QStringLiteral("ID"));
+    // The chooser offers the other open tables; none opens for a cancelled item or an empty grid.
+    const std::optional<ItemATransferir> item = ItemParaTransferir(mTrevalo);
+    dataset::ClientDataSet destinos(CamposDestinos());
+    if (item) {
+        PreencheDestinos(mTrevalo, item->idConta, destinos);
+    }
+    if (!destinos.vazio()) {
+        destinos.vaiPara(sorteia(static_cast<int>(destinos.quantidade())));
+        mDesfecho.destino = destinos.inteiro(QStringLiteral("ID_MESA"));
+    }
     registraAlvo();
+    if (!item || destinos.vazio()) {
+        return false;
+    }
     const qint64 antes = caixasMostradas();
-    if (!TransfereItemAtual(mTrevalo)) {
+    if (!TransfereItem(mTrevalo, *item, destinos)) {
         return false; // the waiter gives up with Esc
     }
     // Nothing but the question was shown: the item moved.
