@@ -281,7 +281,7 @@ TEST_F(CancelamentoJanela, GerenteAutorizaComSenhaEDireito) {
 TEST_F(CancelamentoJanela, SenhasErradasContamPorGerenteEntreCancelamentosComEsperaCrescente) {
     ArquivoIni(pasta.filePath("mesas.ini")).escreveTexto("CANCELAMENTO", "EXIGE_GERENTE", "S");
     usuario("GERENTE", "321", 5, true);
-    usuario("SUBGERENTE", "654", 5, true);
+    usuario("SUBGERENTE", "654", 6, true);
     const Resposta sim = Resposta::Sim;
     const Resposta demora(QStringLiteral("Demora"));
     const Resposta desiste = Resposta::Cancelar;
