@@ -12,6 +12,7 @@
 #include "data/uDmSPED.h"
 #include "data/uDmTrevalo.h"
 #include "devices/uDmAcBr.h"
+#include "lib/uCriaBanco.h"
 #include "lib/uMensagens.h"
 #include "lib/uPastas.h"
 #include "platform/ini/uArquivoIni.h"
@@ -114,6 +115,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     DmConexao = conexao.get();
+    // The program's own tables reach a database the suite's other programs made before any
+    // window or agent uses them; without them the program does not start.
+    if (!Dialogos::Executa([&] { CompletaTabelasProprias(*conexao->ConexaoDBX); })) {
+        return 1;
+    }
     const auto auxiliar = cria(DmAuxiliar);
     const auto trevalo = cria(DmTrevalo, [](TDmTrevalo& dm) { dm.DataModuleCreate(); });
     const std::unique_ptr<AgenteProducao> agente = IniciaAgenteProducao(*conexao->ConexaoDBX);

@@ -1,7 +1,6 @@
 #include "data/uDmSetoresProducao.h"
 
 #include "data/uDefinicaoCampos.h"
-#include "lib/uCriaBanco.h"
 #include "lib/uLibrary.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbErro.h"
@@ -53,8 +52,6 @@ fb::Conexao& TDmSetoresProducao::conexao() const {
 }
 
 bool TDmSetoresProducao::Dados_Setores() {
-    // The register is where production is set up: a database made before it gets its tables here.
-    CompletaSchema(conexao(), QStringLiteral("PRODUCAO_SETOR"), QStringLiteral("producao.sql"));
     return CdsSetores.reabre();
 }
 

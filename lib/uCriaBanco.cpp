@@ -9,15 +9,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <ibase.h>
 #include <optional>
 
 namespace {
 
-const QStringList kArquivosSchema{
-    QStringLiteral("tabelas.sql"),     QStringLiteral("geradores.sql"),
-    QStringLiteral("trilha.sql"),      QStringLiteral("procedimentos.sql"),
-    QStringLiteral("referencias.sql"), QStringLiteral("producao.sql"),
-    QStringLiteral("pedidos_web.sql")};
+// The suite's tables, which its other programs also make and read: run on a new database only.
+const QStringList kArquivosSuite{QStringLiteral("tabelas.sql"), QStringLiteral("geradores.sql"),
+                                 QStringLiteral("procedimentos.sql"),
+                                 QStringLiteral("referencias.sql")};
+// This program's own tables, completed on any database by CompletaTabelasProprias.
+const QStringList kArquivosProprios{QStringLiteral("trilha.sql"), QStringLiteral("producao.sql"),
+                                    QStringLiteral("pedidos_web.sql")};
 
 QString leArquivo(const QString& caminho) {
     QFile f(caminho);
@@ -70,38 +75,236 @@ void ExecutaScriptSchema(fb::Conexao& conexao, const QString& arquivo, const QSt
     executaScript(conexao, QDir(pastaSchema).filePath(arquivo));
 }
 
-void CompletaSchema(fb::Conexao& conexao, const QString& tabela, const QString& arquivo,
-                    const QString& pastaSchema) {
-    bool existe = false;
-    {
-        fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
-        fb::Comando c(t, QStringLiteral("select 1 from rdb$relations "
-                                        "where rdb$relation_name = :pTabela"));
-        c.define(QStringLiteral("pTabela"), tabela);
-        c.executa();
-        existe = c.proxima();
-    }
-    if (!existe) {
-        ExecutaScriptSchema(conexao, arquivo, pastaSchema);
-    }
+namespace {
+
+// One statement the completion runs, and what it adds ("TABELA", "TABELA.COLUNA", an index's
+// name...).
+struct Passo {
+    QString arquivo;
+    QString comando;
+    QString falta;
+};
+
+const QRegularExpression& criaTabela() {
+    static const QRegularExpression r(
+        QStringLiteral(R"(^CREATE\s+TABLE\s+("[^"]+"|\w+)\s*\((.*)\)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return r;
 }
 
-namespace {
+const QRegularExpression& criaObjeto() {
+    static const QRegularExpression r(
+        QStringLiteral(
+            R"(^(?:RE)?CREATE(?:\s+OR\s+ALTER)?\s+(?:UNIQUE\s+)?)"
+            R"((?:(?:ASC|ASCENDING|DESC|DESCENDING)\s+)?)"
+            R"((INDEX|SEQUENCE|GENERATOR|TRIGGER|PROCEDURE|VIEW|EXCEPTION)\s+("[^"]+"|\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return r;
+}
+
+// The name as the catalogue keeps it: a quoted name as written, any other in capitals.
+QString nomeCatalogo(const QString& nome) {
+    if (nome.startsWith(QLatin1Char('"'))) {
+        return nome.mid(1, nome.size() - 2);
+    }
+    return nome.toUpper();
+}
+
+// The parts of a create table's list split at its own commas, not at those inside parentheses
+// or quotes.
+QStringList partesTabela(const QString& lista) {
+    QStringList partes;
+    QString atual;
+    int nivel = 0;
+    QChar aspa;
+    for (const QChar c : lista) {
+        if (!aspa.isNull()) {
+            aspa = c == aspa ? QChar() : aspa;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            aspa = c;
+        } else if (c == QLatin1Char('(')) {
+            ++nivel;
+        } else if (c == QLatin1Char(')')) {
+            --nivel;
+        } else if (c == QLatin1Char(',') && nivel == 0) {
+            partes << atual.trimmed();
+            atual.clear();
+            continue;
+        }
+        atual += c;
+    }
+    partes << atual.trimmed();
+    return partes;
+}
+
+// A column's definition, or nothing for a table constraint.
+std::optional<QString> nomeColuna(const QString& parte) {
+    static const QRegularExpression primeira(QStringLiteral(R"(^("[^"]+"|\w+))"));
+    const QString nome = primeira.match(parte).captured(1);
+    static const QStringList restricoes{QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"),
+                                        QStringLiteral("UNIQUE"), QStringLiteral("FOREIGN"),
+                                        QStringLiteral("CHECK")};
+    if (nome.isEmpty() || restricoes.contains(nome.toUpper())) {
+        return std::nullopt;
+    }
+    return nomeCatalogo(nome);
+}
+
+// What the database has, read in one read-only transaction.
+class Catalogo {
+public:
+    explicit Catalogo(fb::Conexao& conexao)
+        : mTransacao(conexao, fb::Transacao::Modo::Leitura) {}
+
+    bool existe(const QString& tipo, const QString& nome) {
+        static const QHash<QString, QString> consultas{
+            {QStringLiteral("TABLE"), QStringLiteral("select 1 from rdb$relations where "
+                                                     "rdb$relation_name = :pNome")},
+            {QStringLiteral("VIEW"), QStringLiteral("select 1 from rdb$relations where "
+                                                    "rdb$relation_name = :pNome")},
+            {QStringLiteral("INDEX"),
+             QStringLiteral("select 1 from rdb$indices where rdb$index_name = :pNome")},
+            {QStringLiteral("SEQUENCE"), QStringLiteral("select 1 from rdb$generators where "
+                                                        "rdb$generator_name = :pNome")},
+            {QStringLiteral("GENERATOR"), QStringLiteral("select 1 from rdb$generators where "
+                                                         "rdb$generator_name = :pNome")},
+            {QStringLiteral("TRIGGER"),
+             QStringLiteral("select 1 from rdb$triggers where rdb$trigger_name = :pNome")},
+            {QStringLiteral("PROCEDURE"), QStringLiteral("select 1 from rdb$procedures where "
+                                                         "rdb$procedure_name = :pNome")},
+            {QStringLiteral("EXCEPTION"), QStringLiteral("select 1 from rdb$exceptions where "
+                                                         "rdb$exception_name = :pNome")}};
+        fb::Comando c(mTransacao, consultas.value(tipo.toUpper()));
+        c.define(QStringLiteral("pNome"), nome);
+        c.executa();
+        return c.proxima();
+    }
+
+    QSet<QString> colunas(const QString& tabela) {
+        fb::Comando c(mTransacao, QStringLiteral("select trim(rdb$field_name) from "
+                                                 "rdb$relation_fields where rdb$relation_name = "
+                                                 ":pNome"));
+        c.define(QStringLiteral("pNome"), tabela);
+        c.executa();
+        QSet<QString> nomes;
+        while (c.proxima()) {
+            nomes.insert(c.valor(0).toString());
+        }
+        return nomes;
+    }
+
+private:
+    fb::Transacao mTransacao;
+};
+
+// What one of our files adds to the database as it is.
+QList<Passo> passosArquivo(Catalogo& catalogo, const QString& arquivo, const QString& caminho) {
+    QList<Passo> passos;
+    std::optional<bool> primeiraTabelaCriada;
+    for (const QString& comando : DivideScriptSql(leArquivo(caminho))) {
+        if (comando.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0) {
+            continue;
+        }
+        const QRegularExpressionMatch tabela = criaTabela().match(comando);
+        if (tabela.hasMatch()) {
+            const QString nome = nomeCatalogo(tabela.captured(1));
+            const bool falta = !catalogo.existe(QStringLiteral("TABLE"), nome);
+            if (!primeiraTabelaCriada) {
+                primeiraTabelaCriada = falta;
+            }
+            if (falta) {
+                passos.append({arquivo, comando, nome});
+                continue;
+            }
+            const QSet<QString> existentes = catalogo.colunas(nome);
+            for (const QString& parte : partesTabela(tabela.captured(2))) {
+                const std::optional<QString> coluna = nomeColuna(parte);
+                if (coluna && !existentes.contains(*coluna)) {
+                    passos.append({arquivo,
+                                   QStringLiteral("alter table %1 add %2").arg(nome, parte),
+                                   nome + QLatin1Char('.') + *coluna});
+                }
+            }
+            continue;
+        }
+        const QRegularExpressionMatch objeto = criaObjeto().match(comando);
+        if (objeto.hasMatch()) {
+            const QString nome = nomeCatalogo(objeto.captured(2));
+            if (!catalogo.existe(objeto.captured(1), nome)) {
+                passos.append({arquivo, comando, nome});
+            }
+            continue;
+        }
+        if (primeiraTabelaCriada.value_or(false)) {
+            passos.append({arquivo, comando, {}});
+        }
+    }
+    return passos;
+}
+
+// The engine refused a change of the schema to this user.
+bool semPermissao(const fb::Erro& e) {
+    return e.sqlState() == QLatin1String("28000") ||
+           (e.sqlState() == QLatin1String("42000") && e.codigo() == isc_no_meta_update);
+}
+
+void executaPasso(fb::Conexao& conexao, const Passo& passo) {
+    fb::Transacao t(conexao);
+    fb::ExecutaTexto(t, passo.comando);
+    t.commit();
+}
 
 void executaSchema(const fb::ParametrosConexao& parametros, bool demo, const QString& pasta) {
     fb::Conexao conexao(parametros);
     conexao.abre();
-    QStringList arquivos = kArquivosSchema;
-    if (demo) {
-        arquivos << QStringLiteral("demo.sql");
-    }
-    for (const QString& arquivo : arquivos) {
+    for (const QString& arquivo : kArquivosSuite) {
         ExecutaScriptSchema(conexao, arquivo, pasta);
+    }
+    CompletaTabelasProprias(conexao, pasta);
+    if (demo) {
+        ExecutaScriptSchema(conexao, QStringLiteral("demo.sql"), pasta);
     }
     conexao.fecha();
 }
 
 } // namespace
+
+QStringList CompletaTabelasProprias(fb::Conexao& conexao, const QString& pastaSchema) {
+    QList<Passo> passos;
+    {
+        Catalogo catalogo(conexao);
+        for (const QString& arquivo : kArquivosProprios) {
+            passos += passosArquivo(catalogo, arquivo, QDir(pastaSchema).filePath(arquivo));
+        }
+    }
+    QStringList faltas;
+    for (const Passo& passo : passos) {
+        if (!passo.falta.isEmpty()) {
+            faltas << passo.falta;
+        }
+    }
+    for (const Passo& passo : passos) {
+        try {
+            executaPasso(conexao, passo);
+        } catch (const fb::Erro& e) {
+            if (semPermissao(e)) {
+                throw fb::Erro(
+                    QStringLiteral("O banco de dados precisa ser completado para esta versão do "
+                                   "programa (%1), e o usuário %2 não tem permissão para alterar "
+                                   "a estrutura do banco. Abra o programa uma vez com o usuário "
+                                   "dono do banco de dados (em geral SYSDBA; no config.ini, "
+                                   "USUARIO e SENHA); depois os demais usuários podem usá-lo.\n\n"
+                                   "%3")
+                        .arg(faltas.join(QStringLiteral(", ")),
+                             conexao.parametros().usuario.toUpper(), e.mensagem()));
+            }
+            throw fb::Erro(QStringLiteral("%1: %2\n%3")
+                               .arg(passo.arquivo, e.mensagem(), passo.comando.left(300)),
+                           e.codigo(), e.sqlState());
+        }
+    }
+    return faltas;
+}
 
 QString PastaSchema() {
     const QDir instalada(QCoreApplication::applicationDirPath() +

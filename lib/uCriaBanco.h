@@ -1,7 +1,7 @@
 #pragma once
 
-// A new database made from the schema's files (tables, generators, procedures, reference lists)
-// and, when asked, the demo data.
+// A new database made from the schema's files, and the program's own tables completed on any
+// database the suite's programs made.
 #include "platform/fb/FbConexao.h"
 
 #include <QString>
@@ -20,7 +20,12 @@ void CriaBanco(const fb::ParametrosConexao& parametros, bool demo,
 void ExecutaScriptSchema(fb::Conexao& conexao, const QString& arquivo,
                          const QString& pastaSchema = PastaSchema());
 
-// Runs the file only when the database has no table `tabela`, the first one the file creates: a
-// database made before the file came gets its tables the first time they are needed.
-void CompletaSchema(fb::Conexao& conexao, const QString& tabela, const QString& arquivo,
-                    const QString& pastaSchema = PastaSchema());
+// The program's own tables (trilha.sql, producao.sql, pedidos_web.sql), which the suite's
+// programs never make: what their files create and the database lacks is added, in the files'
+// order. A table that exists gets the columns of its create table that it lacks; an index,
+// sequence, trigger, procedure, view or exception is created when its name is missing; any other
+// statement of a file (data, grants) runs only when the file's first table was created here.
+// Checking needs no right; adding needs a user allowed to change the schema, and one who is not
+// gets an fb::Erro saying so in Portuguese, naming what is missing. Returns what was added.
+QStringList CompletaTabelasProprias(fb::Conexao& conexao,
+                                    const QString& pastaSchema = PastaSchema());

@@ -5,7 +5,7 @@
 #include "platform/fb/FbTransacao.h"
 
 void PreparaBancoWeb(fb::Conexao& conexao) {
-    CompletaSchema(conexao, QStringLiteral("MESAS_PEDIDOS_WEB"), QStringLiteral("pedidos_web.sql"));
+    CompletaTabelasProprias(conexao);
 }
 
 int EmpresaDoServicoWeb(fb::Conexao& conexao, int idEmpresa) {

@@ -1,10 +1,12 @@
 #pragma once
 
-// What the order pad needs of the database before it serves: the table of its orders, and the
+// What the order pad needs of the database before it serves: the program's own tables, and the
 // company the phones sell for.
 #include "platform/fb/FbConexao.h"
 
-// A database made before the order pad has no table for its orders yet: it is created.
+// A database made before the order pad, or by the suite's other programs, gets the program's own
+// tables (the table of its orders among them); a user not allowed to add them is refused with an
+// fb::Erro that says so.
 void PreparaBancoWeb(fb::Conexao& conexao);
 
 // The company the settings name (0: the first one); 0 when there is no such company.

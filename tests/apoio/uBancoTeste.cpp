@@ -1,5 +1,6 @@
 #include "tests/apoio/uBancoTeste.h"
 
+#include "lib/uCriaBanco.h"
 #include "lib/uLibrary.h"
 
 #include <QFile>
@@ -13,13 +14,24 @@ fb::ParametrosConexao parametros(const QString& caminho) {
 
 } // namespace
 
-BancoTeste::BancoTeste() {
-    if (!mPasta.isValid() || !QFile::copy(QStringLiteral(CM_MODELO_BANCO), caminho())) {
+BancoTeste::BancoTeste(Origem origem) {
+    if (!mPasta.isValid()) {
+        throw std::runtime_error("não foi possível criar a pasta do banco de teste");
+    }
+    if (origem == Origem::SoDaSuite) {
+        fb::Conexao::criaBanco(parametros(caminho()));
+    } else if (!QFile::copy(QStringLiteral(CM_MODELO_BANCO), caminho())) {
         throw std::runtime_error("não foi possível copiar o banco modelo " CM_MODELO_BANCO);
     }
     QFile::setPermissions(caminho(), QFile::ReadOwner | QFile::WriteOwner);
     mConexao = std::make_unique<fb::Conexao>(parametros(caminho()));
     mConexao->abre();
+    if (origem == Origem::SoDaSuite) {
+        for (const char* arquivo :
+             {"tabelas.sql", "geradores.sql", "procedimentos.sql", "referencias.sql"}) {
+            ExecutaScriptSchema(*mConexao, QString::fromLatin1(arquivo));
+        }
+    }
     gConexao = mConexao.get();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// A fresh embedded database for one test: a copy of the empty database made from the schema,
-// opened as the session connection.
+// A fresh embedded database for one test: a copy of the empty database made from the schema, or
+// one made from the suite's tables alone (as the suite's other programs make it, without this
+// program's own tables), opened as the session connection.
 #include "platform/fb/FbConexao.h"
 
 #include <QTemporaryDir>
@@ -9,7 +10,11 @@
 
 class BancoTeste {
 public:
-    BancoTeste();
+    enum class Origem {
+        Modelo,   // the whole schema
+        SoDaSuite // tabelas.sql, geradores.sql, procedimentos.sql and referencias.sql alone
+    };
+    explicit BancoTeste(Origem origem = Origem::Modelo);
     ~BancoTeste();
 
     fb::Conexao& conexao() { return *mConexao; }

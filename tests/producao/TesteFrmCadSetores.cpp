@@ -1,5 +1,6 @@
 // The production sectors' register, the real window over a fresh database driven by its keys,
 // lists and buttons; the sales afterwards go where the window said.
+#include "lib/uCriaBanco.h"
 #include "tables/uFrmCadSetores.h"
 #include "tests/producao/uAmbienteProducao.h"
 #include "tests/tables/uAmbienteMesas.h"
@@ -317,8 +318,8 @@ TEST_F(FrmCadSetores, ExcluirGuardaOHistoricoDosPedidosESoltaGruposEProdutos) {
 
 namespace {
 
-// A database made before production tickets existed: the register creates their tables when it
-// opens, and a sector is kept as in any other.
+// A database made before production tickets existed: the program's start creates their tables,
+// and the register then keeps a sector as in any other.
 TEST_F(FrmCadSetores, BancoSemAsTabelasDeProducaoGanhaAsTabelasAoAbrir) {
     for (const char* ddl : {"drop trigger producao_ticket_avisa", "drop table producao_ticket_item",
                             "drop table producao_ticket", "drop table producao_setor_produto",
@@ -327,6 +328,7 @@ TEST_F(FrmCadSetores, BancoSemAsTabelasDeProducaoGanhaAsTabelasAoAbrir) {
                             "drop sequence producao_ticket_item_id"}) {
         ExecutaComando(QString::fromLatin1(ddl));
     }
+    CompletaTabelasProprias(banco.conexao());
     abre();
     incluiSetor(QStringLiteral("COZINHA"), QStringLiteral("127.0.0.1:9100"));
     EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join('|').toStdString();

@@ -3,7 +3,9 @@
 // config.ini unless told otherwise, prints until SIGTERM, SIGINT or SIGHUP.
 #include "data/uAgenteProducao.h"
 #include "lib/uAjustes.h"
+#include "lib/uCriaBanco.h"
 #include "lib/uPastas.h"
+#include "platform/fb/FbErro.h"
 #include "platform/ini/uArquivoIni.h"
 
 #include <QCommandLineParser>
@@ -97,6 +99,17 @@ int main(int argc, char* argv[]) {
                 pause();
             }
         };
+    }
+
+    // The tickets' tables reach a database the suite's other programs made, as at the program's
+    // start; an agent that cannot add them says why and stops.
+    try {
+        fb::Conexao conexao(opcoes.banco);
+        conexao.abre();
+        CompletaTabelasProprias(conexao);
+    } catch (const fb::Erro& e) {
+        escreve(stderr, QStringLiteral("controle-mesas-producao: ") + e.mensagem());
+        return 1;
     }
 
     AgenteProducao agente(opcoes);
