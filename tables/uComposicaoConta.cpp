@@ -29,11 +29,6 @@ QString agora() {
     return FormataDataBR(DataAtual()) + QLatin1Char(' ') + FormataHoraBR(HoraAtual());
 }
 
-// The price of one unit; an item of quantity 0 shows 0.
-double precoUnitario(double precoTotal, double quant) {
-    return quant == 0 ? 0 : precoTotal / quant;
-}
-
 // The bill's heading: two empty lines, the table and the moment between rules, the columns.
 QString cabecalhoConta(const QString& regraMeio, bool itemIndividual) {
     QString t = kCRLF + kCRLF + kRegraEstrelas + kCRLF + QLatin1Char(' ') + gMesaSelecionada +
@@ -56,10 +51,12 @@ QString valoresItem(double quant, double precoUnit, double precoTotal, const Opc
     return t + kRegraTracos;
 }
 
-QString blocoAgrupado(int idProduto, const QString& descricao, double quant, double precoTotal,
-                      const OpcoesConta& opcoes) {
+// The unit price is the one the item was sold at: a line total rounded or truncated to cents
+// divided by a weight would not give it back.
+QString blocoAgrupado(int idProduto, const QString& descricao, double quant, double precoUnit,
+                      double precoTotal, const OpcoesConta& opcoes) {
     return QString::number(idProduto) + QStringLiteral(" - ") + descricao + kCRLF +
-           valoresItem(quant, precoUnitario(precoTotal, quant), precoTotal, opcoes);
+           valoresItem(quant, precoUnit, precoTotal, opcoes);
 }
 
 // The current item of the board when its product is found (the product becomes current).
@@ -95,9 +92,11 @@ std::optional<qint64> compoeAgrupada(QString& texto, int idConta, const OpcoesCo
     qint64 total = 0;
     for (grupos.primeiro(); !grupos.eof(); grupos.proximo()) {
         const double precoTotal = grupos.real(QStringLiteral("PRECO_TOTAL"));
-        texto += kCRLF + blocoAgrupado(grupos.inteiro(QStringLiteral("ID_PRODUTO")),
-                                       grupos.texto(QStringLiteral("DESCRICAO")),
-                                       grupos.real(QStringLiteral("QUANT")), precoTotal, opcoes);
+        texto +=
+            kCRLF + blocoAgrupado(grupos.inteiro(QStringLiteral("ID_PRODUTO")),
+                                  grupos.texto(QStringLiteral("DESCRICAO")),
+                                  grupos.real(QStringLiteral("QUANT")),
+                                  grupos.real(QStringLiteral("PRECO_UNIT")), precoTotal, opcoes);
         total = SomaQuatroCasas(total, QuatroCasas(precoTotal));
     }
     return total;
@@ -154,10 +153,10 @@ std::optional<QString> ComposicaoContaItem(const OpcoesConta& opcoes) {
     }
     const dataset::ClientDataSet& item = DmTrevalo->CdsMesasItens;
     return cabecalhoConta(kRegraEstrelas, true) + kCRLF +
-           blocoAgrupado(item.inteiro(QStringLiteral("ID_PRODUTO")),
-                         item.texto(QStringLiteral("DESCRICAO")),
-                         item.real(QStringLiteral("QUANT")),
-                         item.real(QStringLiteral("PRECO_TOTAL")), opcoes) +
+           blocoAgrupado(
+               item.inteiro(QStringLiteral("ID_PRODUTO")), item.texto(QStringLiteral("DESCRICAO")),
+               item.real(QStringLiteral("QUANT")), item.real(QStringLiteral("PRECO_UNIT")),
+               item.real(QStringLiteral("PRECO_TOTAL")), opcoes) +
            kCRLF + QStringLiteral("OBS.:  ");
 }
 

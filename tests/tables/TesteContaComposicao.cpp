@@ -77,7 +77,18 @@ TEST_F(ContaComposicao, ContaDaMesaByteAByte) {
              return c;
          },
          "", cabecalho("12", kEstrelas) + CRLF + "7 - CAFE" + CRLF + "Quantidade: 2,00" + kTracos},
-        {"grouped, quantity 0: the unit price shows 0,00", true, kTodas, "5",
+        {"grouped, by weight: the unit price sold at, not the cut total over the weight", true,
+         kTodas, "5",
+         [] {
+             produto(7, "PICANHA KG");
+             const int c = mesaAberta("5");
+             itemConta(c, 7, 0.35, 59.9, 20.96);
+             return c;
+         },
+         "",
+         cabecalho("5", kEstrelas) + CRLF + "7 - PICANHA KG" + CRLF +
+             "Quantidade: 0,35   X  R$: 59,90   = R$ 20,96" + CRLF + kTracos + total("20,96")},
+        {"grouped, quantity 0: the unit price sold at", true, kTodas, "5",
          [] {
              produto(7, "PICANHA KG");
              const int c = mesaAberta("5");
@@ -86,7 +97,7 @@ TEST_F(ContaComposicao, ContaDaMesaByteAByte) {
          },
          "",
          cabecalho("5", kEstrelas) + CRLF + "7 - PICANHA KG" + CRLF +
-             "Quantidade: 0,00   X  R$: 0,00   = R$ 3,00" + CRLF + kTracos + total("3,00")},
+             "Quantidade: 0,00   X  R$: 59,90   = R$ 3,00" + CRLF + kTracos + total("3,00")},
         {"grouped before any button press: account 0 finds nothing, only the total line", true,
          kTodas, "",
          [] {
@@ -197,14 +208,19 @@ TEST_F(ContaComposicao, TicketEContaDeUmItemByteAByte) {
          topo + "2,00  UN:CAFÉ" + CRLF + "R$ UNIT: 4,50" + CRLF + "R$ SUBT:               10,00" +
              CRLF + "OBS.:  ",
          cabecalho("12", kEstrelas, true) + CRLF + "7 - CAFÉ COM LEITE" + CRLF +
-             "Quantidade: 2,00   X  R$: 5,00   = R$ 10,00" + CRLF + kTracos + CRLF + "OBS.:  "},
+             "Quantidade: 2,00   X  R$: 4,50   = R$ 10,00" + CRLF + kTracos + CRLF + "OBS.:  "},
+        {"by weight: the unit price sold at", kTodas, 0.35, 59.9, 20.96,
+         topo + "0,35  UN:CAFÉ" + CRLF + "R$ UNIT: 59,90" + CRLF + "R$ SUBT:               20,96" +
+             CRLF + "OBS.:  ",
+         cabecalho("12", kEstrelas, true) + CRLF + "7 - CAFÉ COM LEITE" + CRLF +
+             "Quantidade: 0,35   X  R$: 59,90   = R$ 20,96" + CRLF + kTracos + CRLF + "OBS.:  "},
         {"no box", kNenhuma, 2, 4.5, 10, topo + "2,00  UN:CAFÉ" + CRLF + "OBS.:  ",
          cabecalho("12", kEstrelas, true) + CRLF + "7 - CAFÉ COM LEITE" + CRLF +
              "Quantidade: 2,00" + kTracos + CRLF + "OBS.:  "},
         {"quantity 0", kSemSubtotal, 0, 59.9, 3,
          topo + "0,00  UN:CAFÉ" + CRLF + "R$ UNIT: 59,90" + CRLF + "OBS.:  ",
          cabecalho("12", kEstrelas, true) + CRLF + "7 - CAFÉ COM LEITE" + CRLF +
-             "Quantidade: 0,00   X  R$: 0,00" + kTracos + CRLF + "OBS.:  "},
+             "Quantidade: 0,00   X  R$: 59,90" + kTracos + CRLF + "OBS.:  "},
     };
     produto(7, "CAFÉ");
     const int c = mesaAberta("12");
