@@ -19,6 +19,13 @@
 
 struct RegistroCancelamento;
 
+// A line the registration refuses for what it asks (a fraction of a product sold whole); its text
+// says why, and nothing of the registration is written.
+class ItemRecusado : public fb::Erro {
+public:
+    using fb::Erro::Erro;
+};
+
 class TDmTrevalo {
 public:
     // Builds the views on the connection and sets their handlers; reads nothing. The windows'
@@ -145,6 +152,9 @@ public:
     // account it adds to is no longer open.
     static const QString kMensagemMesaJaAberta;
     static const QString kMensagemMesaNaoAberta;
+    // Why a fraction of a product whose FRACIONADO is "N" is refused; a product sold by weight
+    // is weighed, never refused.
+    static QString MensagemSemFracao(const QString& descricao);
     // What a table can order in one launch: units of a product sold by the unit, grams of one sold
     // by weight. Beyond them a typing slip would make a bill that cannot be composed.
     static constexpr double kQuantidadeMaxima = 9999;
@@ -159,7 +169,7 @@ public:
         QString descricao; // cut to the column's 50 characters
         double quant = 0;
         double precoUnit = 0;
-        double precoTotal = 0;  // stored rounded to cents, half away from zero
+        double precoTotal = 0;  // stored in cents as the product's IAT says (TotalLinhaCentavos)
         bool adicional = false; // an addition of a composite sale, under the item before it
     };
     // Opens the free registered table pIDMesa with its first items: locks the table's MESAS row,

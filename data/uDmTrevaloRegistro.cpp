@@ -3,7 +3,7 @@
 #include "data/uDmTrevalo.h"
 #include "data/uHistoricoMesas.h"
 #include "data/uSaidaProducao.h"
-#include "lib/uFormatacao.h"
+#include "lib/uProdutos.h"
 #include "lib/uRelogio.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbErro.h"
@@ -57,12 +57,29 @@ int novoIDConta(fb::Transacao& t) {
     return c.valor(0).toInt();
 }
 
-// The line total as stored: rounded to cents, half away from zero, so that the lines of a bill
-// add up to the account's total.
-double totalLinha(const TDmTrevalo::ItemMesa& item) {
-    return ArredondaCasas(item.precoTotal, 2);
+// What the registration needs of an item's product: how its line total is cut to cents, and
+// whether it is sold whole. A product not found is truncated and not checked.
+struct RegraProduto {
+    QString iat;
+    bool soInteiro = false;
+};
+
+RegraProduto regraProduto(fb::Transacao& t, int idProduto) {
+    fb::Comando c(t,
+                  QStringLiteral("select p.iat, p.fracionado, p.a_granel from produtos p "
+                                 "where p.id = :pProduto"),
+                  fb::Preparo::Guardado);
+    c.define(QStringLiteral("pProduto"), idProduto);
+    c.executa();
+    if (!c.proxima()) {
+        return {};
+    }
+    return {c.valor(0).toString().trimmed(), c.valor(1).toString() == QLatin1String("N") &&
+                                                 c.valor(2).toString() != QLatin1String("S")};
 }
 
+// Writes the items with their line totals in cents, so that the lines of a bill add up to the
+// account's total and to the cashier's receipt; a fraction of a product sold whole is refused.
 // Answers the IDs of the rows written, in the order of the items.
 QList<int> insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::ItemMesa>& itens) {
     fb::Comando c(
@@ -74,12 +91,16 @@ QList<int> insereItens(fb::Transacao& t, int idConta, const QList<TDmTrevalo::It
         fb::Preparo::Guardado);
     QList<int> ids;
     for (const TDmTrevalo::ItemMesa& item : itens) {
+        const RegraProduto regra = regraProduto(t, item.idProduto);
+        if (regra.soInteiro && !QuantidadeInteira(item.quant)) {
+            throw ItemRecusado(TDmTrevalo::MensagemSemFracao(item.descricao));
+        }
         c.define(QStringLiteral("pConta"), idConta);
         c.define(QStringLiteral("pProduto"), item.idProduto);
         c.define(QStringLiteral("pDescricao"), item.descricao.left(kTamanhoDescricao));
         c.define(QStringLiteral("pQuant"), item.quant);
         c.define(QStringLiteral("pPreco"), item.precoUnit);
-        c.define(QStringLiteral("pTotal"), totalLinha(item));
+        c.define(QStringLiteral("pTotal"), TotalLinhaCentavos(item.precoTotal, regra.iat));
         c.executa();
         ids.append(c.valor(0).toInt());
     }
@@ -149,6 +170,11 @@ const QString TDmTrevalo::kMensagemMesaJaAberta =
 const QString TDmTrevalo::kMensagemMesaNaoAberta =
     QStringLiteral("A mesa selecionada não esta aberta ou esta cancelada!!!");
 
+QString TDmTrevalo::MensagemSemFracao(const QString& descricao) {
+    return QStringLiteral("%1 não é vendido em frações: informe uma quantidade inteira.")
+        .arg(descricao);
+}
+
 int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens,
                                  const PassoNaTransacao& pPasso) {
     try {
@@ -163,24 +189,20 @@ int TDmTrevalo::AbreMesaComItens(int pIDMesa, const QList<ItemMesa>& pItens,
                 return 0;
             }
             const int idConta = novoIDConta(t);
-            double total = 0;
-            for (const ItemMesa& item : pItens) {
-                total += totalLinha(item);
-            }
             fb::Comando c(t,
                           QStringLiteral("insert into mesas_abertas (id, id_mesa, numero_mesa, "
                                          "data, hora, valor, status) values (:pConta, :pMesa, "
-                                         ":pNumero, :pData, :pHora, :pValor, 0)"),
+                                         ":pNumero, :pData, :pHora, 0, 0)"),
                           fb::Preparo::Guardado);
             c.define(QStringLiteral("pConta"), idConta);
             c.define(QStringLiteral("pMesa"), pIDMesa);
             c.define(QStringLiteral("pNumero"), numero);
             c.define(QStringLiteral("pData"), QDateTime(DataAtual(), QTime(0, 0)));
             c.define(QStringLiteral("pHora"), QDateTime(QDate(1899, 12, 30), HoraAtual()));
-            c.define(QStringLiteral("pValor"), total);
             c.executa();
             GravaProducaoVenda(t, sSessao.Usuario, idConta, numero, pItens,
                                insereItens(t, idConta, pItens));
+            gravaTotalConta(t, idConta);
             if (pPasso) {
                 pPasso(t, idConta);
             }

@@ -2,6 +2,7 @@
 
 #include "lib/uFormatacao.h"
 #include "lib/uLibrary.h"
+#include "lib/uPontoFixo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,21 @@ double TruncaDecimais(int Casas, double Valor) {
         cortado.chop(1); // nothing kept after the separator
     }
     return arredondaQuatroCasas(StrToFloatBR(cortado).value());
+}
+
+double TotalLinhaCentavos(double precoTotal, const QString& iat) {
+    const qint64 quatroCasas = QuatroCasas(precoTotal);
+    qint64 centavos = quatroCasas / 100;
+    const qint64 resto = quatroCasas % 100;
+    if (iat == QLatin1String("A") && 2 * std::abs(resto) >= 100) {
+        centavos += quatroCasas < 0 ? -1 : 1;
+    }
+    return static_cast<double>(centavos) / 100;
+}
+
+bool QuantidadeInteira(double quant) {
+    const double milesimos = std::round(quant * 1000);
+    return std::fmod(milesimos, 1000) == 0;
 }
 
 double FatorMargem(const QString& Tipo, double Percentual) {

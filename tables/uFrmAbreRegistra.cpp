@@ -2,6 +2,7 @@
 
 #include "data/uDmProdutos.h"
 #include "data/uDmTrevalo.h"
+#include "lib/uProdutos.h"
 #include "products/uFrmProdutos.h"
 #include "tables/uRegistroItens.h"
 #include "ui/dados/uDbLookupCombo.h"
@@ -26,6 +27,12 @@ QLabel* rotulo(QWidget* pai, const QString& texto, const QRect& geometria) {
 
 bool produtoAGranel() {
     return DmProdutos->CdsProdutos.texto(QStringLiteral("A_GRANEL")) == QLatin1String("S");
+}
+
+// A product whose FRACIONADO is "N" is sold in whole units (one sold by weight is weighed).
+bool produtoInteiro() {
+    return DmProdutos->CdsProdutos.texto(QStringLiteral("FRACIONADO")) == QLatin1String("N") &&
+           !produtoAGranel();
 }
 
 } // namespace
@@ -127,6 +134,12 @@ void TFrmAbreRegistra::BtnConfirmarClick() {
     const QuantidadeLida lida = QuantidadeDigitada(DbQuant->text(), aGranel);
     if (!lida.recusa.isEmpty()) {
         Dialogos::MostraAviso(lida.recusa);
+        DbQuant->setFocus();
+        return;
+    }
+    if (lida.quant && CdsAuxiliar.inteiro(QStringLiteral("ID_PRODUTO")) > 0 && produtoInteiro() &&
+        !QuantidadeInteira(*lida.quant)) {
+        Dialogos::MostraAviso(TDmTrevalo::MensagemSemFracao(EdtProduto->text()));
         DbQuant->setFocus();
         return;
     }

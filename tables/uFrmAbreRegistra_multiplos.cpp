@@ -2,6 +2,7 @@
 
 #include "data/uDmProdutos.h"
 #include "data/uDmTrevalo.h"
+#include "lib/uProdutos.h"
 #include "products/uFrmProdutos_Multiplos.h"
 #include "tables/uRegistroItens.h"
 #include "ui/dados/uDbLookupCombo.h"
@@ -148,7 +149,9 @@ void TFrmAbreRegistra_multiplos::BtnIncluirClick() {
         item.descricao = produto.texto(QStringLiteral("DESCRICAO")).left(kTamanhoDescricao);
         item.precoUnit = produto.valor(QStringLiteral("PRECO_VENDA")).toDouble();
         item.quant = pQuant;
-        item.precoTotal = item.precoUnit * pQuant;
+        // The line as it will be stored, cut to cents as the product's IAT says.
+        item.precoTotal =
+            TotalLinhaCentavos(item.precoUnit * pQuant, produto.texto(QStringLiteral("IAT")));
         CdsAuxiliar2.acrescenta();
         CdsAuxiliar2.define(QStringLiteral("ID_PRODUTO"), item.idProduto);
         CdsAuxiliar2.define(QStringLiteral("DESCRICAO"), item.descricao);

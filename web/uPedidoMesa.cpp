@@ -3,6 +3,7 @@
 #include "data/uDmTrevalo.h"
 #include "lib/uFormatacao.h"
 #include "lib/uLibrary.h"
+#include "lib/uProdutos.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbTransacao.h"
@@ -157,6 +158,7 @@ struct ProdutoLido {
     bool ativo = false;
     bool simples = false; // offered by the lookup of single items
     bool compoe = false;  // offered by the lookup of composite sales
+    QString iat;          // how its line totals are cut to cents
 };
 
 std::optional<ProdutoLido> leProduto(fb::Comando& c, int id) {
@@ -172,7 +174,8 @@ std::optional<ProdutoLido> leProduto(fb::Comando& c, int id) {
                        c.valor(2).toString() == QLatin1String("S"),
                        c.valor(3).toString() == QLatin1String("T"),
                        tipo == 0 && c.valor(5).toString() == QLatin1String("N"),
-                       tipo != 0 || aCompor};
+                       tipo != 0 || aCompor,
+                       c.valor(6).toString()};
 }
 
 struct ItensResolvidos {
@@ -193,7 +196,7 @@ std::variant<ItensResolvidos, RespostaApi> resolve(const PedidoMesa& pedido) {
     }
     ItensResolvidos r{mesa.valor(0).toString(), {}};
     fb::Comando produto(t, QStringLiteral("select p.descricao, p.preco_venda, p.a_granel, p.ativo, "
-                                          "p.tipoprod, p.item_a_compor from produtos p "
+                                          "p.tipoprod, p.item_a_compor, p.iat from produtos p "
                                           "where p.id = :pID"));
     const auto recusa = [](const QString& mensagem) {
         return ErroApi(422, QStringLiteral("produto_invalido"), mensagem);
@@ -233,7 +236,7 @@ std::variant<ItensResolvidos, RespostaApi> resolve(const PedidoMesa& pedido) {
             r.itens.append(
                 {l.idProduto,
                  g.composto ? p->descricao.left(kTamanhoDescricaoComposto) : p->descricao, quant,
-                 p->preco, p->preco * quant, g.composto && i > 0});
+                 p->preco, TotalLinhaCentavos(p->preco * quant, p->iat), g.composto && i > 0});
         }
     }
     t.commit();
@@ -327,7 +330,7 @@ RespostaApi EnviaPedidoMesa(TDmTrevalo& dm, const PedidoMesa& pedido, int idUsua
     const QList<TDmTrevalo::ItemMesa>& itens = std::get<ItensResolvidos>(resolvido).itens;
     double total = 0;
     for (const TDmTrevalo::ItemMesa& item : itens) {
-        total += ArredondaCasas(item.precoTotal, 2);
+        total += item.precoTotal;
     }
     total = ArredondaCasas(total, 2);
     const auto registra = [&](fb::Transacao& t, int idConta) {
@@ -375,6 +378,8 @@ RespostaApi EnviaPedidoMesa(TDmTrevalo& dm, const PedidoMesa& pedido, int idUsua
         }
         return aceito(
             {pedido.idConta, pedido.idMesa, static_cast<int>(itens.size()), total, resumo}, false);
+    } catch (const ItemRecusado& e) {
+        return ErroApi(422, QStringLiteral("produto_invalido"), e.mensagem());
     } catch (const ContaDeOutraMesa&) {
         return ErroApi(409, QStringLiteral("mesa_fechada"), TDmTrevalo::kMensagemMesaNaoAberta);
     } catch (const fb::Erro& e) {

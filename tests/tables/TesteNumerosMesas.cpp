@@ -198,11 +198,13 @@ TEST_F(NumerosMesas, PesoNoCompostoEmQualquerLocale) {
     }
 }
 
-// 350 g at 59,90 cost 20,965: each line is stored as 20,97, so two of them print 20,97 twice
-// under a total of 41,94, on the board and in the account. A line stored before keeps its value.
+// 350 g at 59,90 cost 20,965: a product that rounds ("A") stores each line as 20,97, so two of
+// them print 20,97 twice under a total of 41,94, on the board and in the account. A line stored
+// before keeps its value.
 TEST_F(NumerosMesas, TotalDaLinhaGravadoEmCentavos) {
     const int idMesa = mesa("3", "MESA TRES");
     const int picanha = produtoAVenda("PICANHA", 59.9, "S");
+    ExecutaComando("update produtos set iat = 'A' where id = :p", {{"p", picanha}});
     const TDmTrevalo::ItemMesa linha{picanha, "PICANHA", 0.35, 59.9, 0.35 * 59.9};
     const int idConta = trevalo.AbreMesaComItens(idMesa, {linha});
     ASSERT_GT(idConta, 0);

@@ -382,3 +382,101 @@ TEST_F(RegistroDados, CancelarItemQueOutroTerminalTransferiuNaoCancelaNada) {
 }
 
 } // namespace
+
+namespace {
+
+// A product sold at its price, with the columns that say how its lines are cut to cents and
+// whether it is sold in fractions (a null leaves the column as the suite's programs may).
+int produtoComRegras(double preco, const QVariant& iat, const QVariant& fracionado,
+                     const QString& aGranel = QStringLiteral("N")) {
+    const int id = produtoAVenda(QStringLiteral("PRODUTO"), preco, aGranel);
+    ExecutaComando(QStringLiteral("update produtos set iat = :pIAT, fracionado = :pFracionado "
+                                  "where id = :pID"),
+                   {{"pIAT", iat}, {"pFracionado", fracionado}, {"pID", id}});
+    return id;
+}
+
+// Each line is stored in cents as its product's IAT says, as the cashier's fiscal receipt cuts
+// it: "A" rounds, anything else truncates; the account's total is the sum of its lines.
+TEST_F(RegistroDados, LinhaEmCentavosComoOIATDoProdutoDiz) {
+    struct Caso {
+        const char* nome;
+        QVariant iat;
+        double quant, preco;
+        double linha;
+    };
+    const QList<Caso> casos{
+        {"A rounds half a cent up", "A", 0.35, 59.9, 20.97},
+        {"T truncates", "T", 0.35, 59.9, 20.96},
+        {"no IAT truncates", QVariant(), 0.35, 59.9, 20.96},
+        {"A rounds below half a cent down", "A", 0.333, 10, 3.33},
+        {"T keeps whole cents", "T", 3, 8.5, 25.5},
+    };
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int idProduto = produtoComRegras(c.preco, c.iat, "S");
+        const Item item{idProduto, "PRODUTO", c.quant, c.preco, c.quant * c.preco};
+        const int idConta = trevalo.AbreMesaComItens(mesa(QString::number(++numero)), {item});
+        ASSERT_GT(idConta, 0);
+        ASSERT_TRUE(trevalo.RegistraItensMesa(idConta, {item}));
+        const QStringList linhas =
+            ConsultaValor("select list(preco_total, '|') from mesas_itens where id_mesa = :p",
+                          {{"p", idConta}})
+                .toString()
+                .split('|');
+        ASSERT_EQ(linhas.size(), 2);
+        for (const QString& l : linhas) {
+            EXPECT_DOUBLE_EQ(l.toDouble(), c.linha);
+        }
+        EXPECT_DOUBLE_EQ(valorNoBanco(idConta), 2 * c.linha);
+    }
+}
+
+// A fraction of a product whose FRACIONADO is "N" is refused with the reason and writes nothing,
+// whoever calls the routine (the windows, the phones); whole quantities, products that may be
+// fractioned and products sold by weight go through.
+TEST_F(RegistroDados, FracaoDeProdutoVendidoInteiroRecusadaSemGravarNada) {
+    struct Caso {
+        const char* nome;
+        QVariant fracionado;
+        QString aGranel;
+        double quant;
+        bool recusa;
+    };
+    const QList<Caso> casos{
+        {"N, a fraction", "N", "N", 1.5, true},
+        {"N, a thousandth", "N", "N", 2.001, true},
+        {"N, whole", "N", "N", 2, false},
+        {"S, a fraction", "S", "N", 1.5, false},
+        {"no flag, a fraction", QVariant(), "N", 1.5, false},
+        {"N but sold by weight", "N", "S", 0.35, false},
+    };
+    const int aberta = mesaAberta("50");
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int idProduto = produtoComRegras(6, "T", c.fracionado, c.aGranel);
+        const QList<Item> itens{Item{idProduto, "CAFÉ EXPRESSO", c.quant, 6, 6 * c.quant}};
+        const int linhas = totalDeLinhas();
+        if (!c.recusa) {
+            EXPECT_GT(trevalo.AbreMesaComItens(mesa(QString::number(++numero)), itens), 0);
+            EXPECT_TRUE(trevalo.RegistraItensMesa(aberta, itens));
+            continue;
+        }
+        for (const auto& registra : std::initializer_list<std::function<void()>>{
+                 [&] { trevalo.AbreMesaComItens(mesa(QString::number(++numero)), itens); },
+                 [&] { trevalo.RegistraItensMesa(aberta, itens); }}) {
+            try {
+                registra();
+                ADD_FAILURE() << "not refused";
+            } catch (const ItemRecusado& e) {
+                EXPECT_EQ(e.mensagem(), "CAFÉ EXPRESSO não é vendido em frações: informe uma "
+                                        "quantidade inteira.");
+            }
+        }
+        EXPECT_EQ(totalDeLinhas(), linhas) << "no account and no item";
+    }
+}
+
+} // namespace

@@ -130,14 +130,19 @@ TEST_F(RegistroJanela, EntradaRecusadaDeixaAJanelaAbertaENaoGravaNada) {
         bool escolheProduto;
         QString quant;
         QString mensagem;
+        bool vendidoInteiro = false; // a product whose FRACIONADO is "N" instead of the juice
     };
     const QList<Caso> casos{
         {"no product", false, "1", "É necessários informar todos os dados!!!"},
         {"zero quantity", true, "0", "É necessários informar todos os dados!!!"},
         {"quantity not a number", true, "dois", ""},
+        {"a fraction of a product sold whole", true, "1,5",
+         "CAFÉ EXPRESSO não é vendido em frações: informe uma quantidade inteira.", true},
     };
     mesa("7", "MESA SETE");
     const int suco = produtoAVenda("SUCO", 6);
+    const int cafe = produtoAVenda("CAFÉ EXPRESSO", 6);
+    ExecutaComando("update produtos set fracionado = 'N' where id = :p", {{"p", cafe}});
     abre();
     const int antes = linhas();
     for (const Caso& c : casos) {
@@ -148,7 +153,7 @@ TEST_F(RegistroJanela, EntradaRecusadaDeixaAJanelaAbertaENaoGravaNada) {
         quandoAbrir<TFrmAbreRegistra>([&](TFrmAbreRegistra& j) {
             escolheMesa(j.ComboMesa, "MESA SETE");
             if (c.escolheProduto) {
-                lookupEscolhe(suco);
+                lookupEscolhe(c.vendidoInteiro ? cafe : suco);
                 QTest::mouseClick(j.SpeedButton1, Qt::LeftButton);
             }
             j.DbQuant->setText(c.quant);

@@ -160,9 +160,9 @@ TEST_F(ApiMesasTeste, MesasComTotaisEItensDaMesaComCanceladosMarcados) {
     ASSERT_EQ(lista.size(), 2);
     EXPECT_EQ(lista[0].toObject().value("numero").toString(), "12");
     EXPECT_EQ(lista[0].toObject().value("conta").toInt(), conta);
-    EXPECT_DOUBLE_EQ(lista[0].toObject().value("total").toDouble(), 31.47);
+    EXPECT_DOUBLE_EQ(lista[0].toObject().value("total").toDouble(), 31.46);
     EXPECT_EQ(lista[1].toObject().value("conta").toInt(), 0);
-    EXPECT_DOUBLE_EQ(mesas.value("total").toDouble(), 31.47);
+    EXPECT_DOUBLE_EQ(mesas.value("total").toDouble(), 31.46);
 
     const QJsonObject mesa =
         corpo(chama("GET", QStringLiteral("/api/mesas/%1").arg(mesa12), {}, s));
@@ -171,7 +171,7 @@ TEST_F(ApiMesasTeste, MesasComTotaisEItensDaMesaComCanceladosMarcados) {
     EXPECT_TRUE(itens[0].toObject().value("cancelado").toBool());
     EXPECT_FALSE(itens[1].toObject().value("cancelado").toBool());
     EXPECT_DOUBLE_EQ(itens[1].toObject().value("quant").toDouble(), 0.35);
-    EXPECT_DOUBLE_EQ(mesa.value("total").toDouble(), 31.47);
+    EXPECT_DOUBLE_EQ(mesa.value("total").toDouble(), 31.46);
 
     for (const char* caminho : {"/api/mesas/0", "/api/mesas/-1", "/api/mesas/abc",
                                 "/api/mesas/99999999999", "/api/mesas/1;drop", "/api/mesas/999"}) {

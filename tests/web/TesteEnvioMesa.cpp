@@ -50,7 +50,7 @@ TEST_F(EnvioMesa, AbreMesaLivreComItemPesoEPratoComposto) {
         double quant, preco, total;
     };
     const QList<Linha> esperadas = {
-        {"CERVEJA LATA", 2, 8.5, 17},        {"PICANHA NA CHAPA AO ALHO", 0.35, 89.9, 31.47},
+        {"CERVEJA LATA", 2, 8.5, 17},        {"PICANHA NA CHAPA AO ALHO", 0.35, 89.9, 31.46},
         {"PRATO EXECUTIVO DO D", 1, 32, 32}, {"OVO FRITO", 1, 3, 3},
         {"SALADA A PESO", 0.2, 59.9, 11.98},
     };
@@ -70,8 +70,8 @@ TEST_F(EnvioMesa, AbreMesaLivreComItemPesoEPratoComposto) {
     EXPECT_FALSE(c.proxima());
     EXPECT_DOUBLE_EQ(
         ConsultaValor("select valor from mesas_abertas where id = :p", {{"p", conta}}).toDouble(),
-        95.45);
-    EXPECT_DOUBLE_EQ(corpo(r).value("total").toDouble(), 95.45);
+        95.44);
+    EXPECT_DOUBLE_EQ(corpo(r).value("total").toDouble(), 95.44);
     EXPECT_EQ(contar("select count(*) from mesas_pedidos_web where id_conta = :p and "
                      "id_usuario = 1",
                      {{"p", conta}}),
@@ -194,6 +194,8 @@ TEST_F(EnvioMesa, ProdutosEQuantidadesQueOQuadroNaoVenderia) {
     const int inativo = produto("SUCO VELHO", 5);
     ExecutaComando("update produtos set ativo = 'F' where id = :p", {{"p", inativo}});
     const int semPreco = produto("AGUA DA CASA", 0);
+    const int inteiro = produto("CAFÉ EXPRESSO", 6);
+    ExecutaComando("update produtos set fracionado = 'N' where id = :p", {{"p", inteiro}});
     const auto um = [](const QJsonObject& linha) { return QJsonArray{linha}; };
     struct Caso {
         const char* nome;
@@ -209,6 +211,7 @@ TEST_F(EnvioMesa, ProdutosEQuantidadesQueOQuadroNaoVenderia) {
          mesa12},
         {"peso sem gramas", um({{"produto", picanha}, {"quant", 1}}), mesa12},
         {"unidade em gramas", um({{"produto", cerveja}, {"gramas", 100}}), mesa12},
+        {"fracao de produto vendido inteiro", um({{"produto", inteiro}, {"quant", 1.5}}), mesa12},
         {"mesa inexistente", um({{"produto", cerveja}, {"quant", 1}}), 999999},
     };
     for (const Caso& c : casos) {

@@ -174,7 +174,7 @@ TEST(Navegador, GarcomAbreMesaComPratoCompostoEPesoEAcrescentaNumaMesaAberta) {
     ASSERT_TRUE(trevalo.Dados_MesasItens(conta13));
     EXPECT_EQ(itens.quantidade(), 2);
     EXPECT_DOUBLE_EQ(SomaItensMesa(conta13), 3 + 17);
-    EXPECT_DOUBLE_EQ(SomaItensMesa(conta12), 32 + 3 + 11.98 + 31.47);
+    EXPECT_DOUBLE_EQ(SomaItensMesa(conta12), 32 + 3 + 11.98 + 31.46);
 
     // Each sector's printer got its lines once, the additions under their plate.
     QElapsedTimer relogio;
