@@ -44,7 +44,8 @@ AjustesMesas LeAjustesMesas() {
 std::optional<ExtrasConta> ExtrasDaConta() {
     const AjustesMesas ajustes = LeAjustesMesas();
     ExtrasConta extras{ajustes.taxaServico, ajustes.couvert, 1};
-    if (!ajustes.perguntaPessoas) {
+    // A cover charge is charged per guest: with one set the guests are always asked for.
+    if (!ajustes.perguntaPessoas && ajustes.couvert <= 0) {
         return extras;
     }
     const std::optional<QString> resposta = Dialogos::InputBox(

@@ -6,7 +6,8 @@
 //   [CONTA]
 //   TAXA_SERVICO=10          ; service charge in percent of the items ("10" or "12,5")
 //   COUVERT=15,00            ; cover charge per guest
-//   PERGUNTA_PESSOAS=S       ; "Seleciona Todos" asks for the number of guests
+//   PERGUNTA_PESSOAS=S       ; "Seleciona Todos" asks for the number of guests (always asked
+//                            ; when COUVERT is set)
 //   [CANCELAMENTO]
 //   EXIGE_GERENTE=S          ; cancelling an item needs a user allowed to authorise it
 //   GERENTE_PARA=TODOS       ; which cancels: TODOS (every item, when missing) or ENVIADOS

@@ -27,10 +27,14 @@ QString reais(qint64 centavos) {
     return FormatFloatBR(QStringLiteral("0.00"), double(centavos) / 100);
 }
 
-QString linha(const QString& rotulo, qint64 valor) {
+QString linha(const QString& rotulo, const QString& valor) {
     const QString r =
         rotulo.size() < kColunaSeta ? rotulo.leftJustified(kColunaSeta) : rotulo + QLatin1Char(' ');
-    return kCRLF + r + QStringLiteral("-> R$ ") + reais(valor);
+    return kCRLF + r + QStringLiteral("-> R$ ") + valor;
+}
+
+QString linha(const QString& rotulo, qint64 valor) {
+    return linha(rotulo, reais(valor));
 }
 
 } // namespace
@@ -65,13 +69,16 @@ QString LinhasExtrasConta(qint64 total, const ExtrasConta& extras) {
     if (extras.pessoas > 1) {
         const qint64 parte = aPagar / extras.pessoas;
         const qint64 sobra = aPagar % extras.pessoas;
-        texto += linha(QStringLiteral("VALOR POR PESSOA (%1)").arg(extras.pessoas), parte);
-        if (sobra != 0) {
-            texto += kCRLF + QStringLiteral("ARREDONDAMENTO: %1 X R$ %2 + %3 X R$ %4")
-                                 .arg(sobra)
-                                 .arg(reais(parte + 1))
-                                 .arg(extras.pessoas - sobra)
-                                 .arg(reais(parte));
+        const QString rotulo = QStringLiteral("VALOR POR PESSOA (%1)").arg(extras.pessoas);
+        if (sobra == 0) {
+            texto += linha(rotulo, reais(parte));
+        } else {
+            // Those who pay one cent more first: "5 X 16,93 E 2 X 16,92".
+            texto += linha(rotulo, QStringLiteral("%1 X %2 E %3 X %4")
+                                       .arg(sobra)
+                                       .arg(reais(parte + 1))
+                                       .arg(extras.pessoas - sobra)
+                                       .arg(reais(parte)));
         }
     }
     return texto;

@@ -16,7 +16,8 @@ struct ExtrasConta {
 
 // The lines, each after a CRLF, for a bill whose items add up to total ten-thousandths: every
 // amount rounded to cents, half away from zero. The share is split in whole cents so that the
-// guests' parts add up to the amount to pay: when it does not divide evenly, a second line says
-// how many pay one cent more. Empty when the extras are not active. Throws
+// guests' parts add up to the amount to pay: when it does not divide evenly, the share's line
+// shows both parts, how many pay one cent more first ("5 X 16,93 E 2 X 16,92"). Empty when the
+// extras are not active. Throws
 // std::overflow_error for amounts beyond the fixed-point range.
 QString LinhasExtrasConta(qint64 total, const ExtrasConta& extras);

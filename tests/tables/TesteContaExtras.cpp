@@ -51,14 +51,17 @@ TEST(ExtrasConta, LinhasByteAByte) {
         {"split alone, uneven cents",
          100,
          {0, 0, 3},
-         linha("VALOR POR PESSOA (3)", "33,33") + CRLF +
-             "ARREDONDAMENTO: 1 X R$ 33,34 + 2 X R$ 33,33"},
+         linha("VALOR POR PESSOA (3)", "1 X 33,34 E 2 X 33,33")},
+        {"split where most guests pay the higher share: both shares shown",
+         118.49,
+         {0, 0, 7},
+         linha("VALOR POR PESSOA (7)", "5 X 16,93 E 2 X 16,92")},
         {"service, cover and a split by 3 that leaves two cents",
          100.05,
          {10, 7.5, 3},
          linha("TAXA DE SERVIÇO 10%", "10,01") + linha("COUVERT 3 X 7,50", "22,50") +
-             linha("TOTAL A PAGAR", "132,56") + linha("VALOR POR PESSOA (3)", "44,18") + CRLF +
-             "ARREDONDAMENTO: 2 X R$ 44,19 + 1 X R$ 44,18"},
+             linha("TOTAL A PAGAR", "132,56") +
+             linha("VALOR POR PESSOA (3)", "2 X 44,19 E 1 X 44,18")},
         {"nothing to pay",
          0,
          {10, 0, 2},
@@ -74,25 +77,25 @@ TEST(ExtrasConta, LinhasByteAByte) {
 // Whatever the amount and the guests, the shares shown add up to the amount to pay, and differ
 // by one cent at most.
 TEST(ExtrasConta, PartesSomamOTotal) {
-    const QRegularExpression porPessoa(R"(VALOR POR PESSOA \((\d+)\) *-> R\$ (\d+),(\d\d))");
-    const QRegularExpression arredonda(
-        R"(ARREDONDAMENTO: (\d+) X R\$ (\d+),(\d\d) \+ (\d+) X R\$ (\d+),(\d\d))");
+    const QRegularExpression porPessoa(R"(VALOR POR PESSOA \((\d+)\) *-> R\$ (\d+),(\d\d)$)");
+    const QRegularExpression duasPartes(
+        R"(VALOR POR PESSOA \((\d+)\) *-> R\$ (\d+) X (\d+),(\d\d) E (\d+) X (\d+),(\d\d)$)");
     for (int centavos = 0; centavos <= 2000; centavos += 7) {
         for (int pessoas = 2; pessoas <= 9; ++pessoas) {
             const QString t = LinhasExtrasConta(qint64(centavos) * 100, {0, 0, pessoas});
             const auto p = porPessoa.match(t);
-            ASSERT_TRUE(p.hasMatch()) << t.toStdString();
-            const int parte = p.captured(2).toInt() * 100 + p.captured(3).toInt();
-            const auto a = arredonda.match(t);
-            int soma = parte * pessoas;
-            if (a.hasMatch()) {
-                const int mais = a.captured(1).toInt();
-                const int maior = a.captured(2).toInt() * 100 + a.captured(3).toInt();
-                const int menos = a.captured(4).toInt();
-                const int menor = a.captured(5).toInt() * 100 + a.captured(6).toInt();
+            const auto a = duasPartes.match(t);
+            ASSERT_NE(p.hasMatch(), a.hasMatch()) << t.toStdString();
+            int soma = 0;
+            if (p.hasMatch()) {
+                soma = (p.captured(2).toInt() * 100 + p.captured(3).toInt()) * pessoas;
+            } else {
+                const int mais = a.captured(2).toInt();
+                const int maior = a.captured(3).toInt() * 100 + a.captured(4).toInt();
+                const int menos = a.captured(5).toInt();
+                const int menor = a.captured(6).toInt() * 100 + a.captured(7).toInt();
                 EXPECT_EQ(mais + menos, pessoas);
-                EXPECT_EQ(menor, parte);
-                EXPECT_EQ(maior, parte + 1);
+                EXPECT_EQ(maior, menor + 1);
                 soma = mais * maior + menos * menor;
             }
             EXPECT_EQ(soma, centavos) << centavos << " / " << pessoas;
@@ -127,8 +130,7 @@ TEST_F(ContaExtras, ContaDaMesaComExtrasByteAByte) {
     const ExtrasConta extras{10, 7.5, 3};
     const QString fim = total("100,05") + linha("TAXA DE SERVIÇO 10%", "10,01") +
                         linha("COUVERT 3 X 7,50", "22,50") + linha("TOTAL A PAGAR", "132,56") +
-                        linha("VALOR POR PESSOA (3)", "44,18") + CRLF +
-                        "ARREDONDAMENTO: 2 X R$ 44,19 + 1 X R$ 44,18";
+                        linha("VALOR POR PESSOA (3)", "2 X 44,19 E 1 X 44,18");
     EXPECT_EQ(ComposicaoContaMesa({}, c, false, kTodas, extras),
               cabecalho("12", kEstrelasQuebrada) + CRLF + "CAFE" + CRLF +
                   "Quantidade: 3,00   X  R$: 20,01   = R$ 60,03" + CRLF + kTracos + CRLF + "BOLO" +
@@ -179,6 +181,43 @@ TEST_F(ContaExtras, SelecionaTodosPerguntaAsPessoas) {
             EXPECT_EQ(roteiro.textos().value(1),
                       "Número de pessoas inválido. Informe um número de 1 a 99.");
         }
+    }
+}
+
+// A cover charge is per guest: with one set the guests are asked for even with the question
+// off; without it, and the question off, nothing is asked.
+TEST_F(ContaExtras, CouvertPerguntaAsPessoasMesmoComAPerguntaDesligada) {
+    produto(7, "CAFE");
+    itemConta(mesaAberta("12"), 7, 1, 90, 90);
+    struct Caso {
+        const char* nome;
+        QList<std::pair<QString, QString>> chaves;
+        bool pergunta;
+        QString extras; // the lines after the total, answering 3 guests when asked
+    };
+    const QList<Caso> casos{
+        {"cover, question off",
+         {{"CONTA/COUVERT", "5,00"}, {"CONTA/PERGUNTA_PESSOAS", "N"}},
+         true,
+         linha("COUVERT 3 X 5,00", "15,00") + linha("TOTAL A PAGAR", "105,00") +
+             linha("VALOR POR PESSOA (3)", "35,00")},
+        {"no cover, question off: service alone",
+         {{"CONTA/COUVERT", "0"}, {"CONTA/TAXA_SERVICO", "10"}},
+         false,
+         linha("TAXA DE SERVIÇO 10%", "9,00") + linha("TOTAL A PAGAR", "99,00")},
+    };
+    abreQuadro(" ");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ajustes(c.chaves);
+        roteiro.limpa();
+        if (c.pergunta) {
+            roteiro.responde(Resposta(QStringLiteral("3")));
+        }
+        QTest::keyClick(janela.get(), Qt::Key_F3);
+        EXPECT_EQ(roteiro.textos(), c.pergunta ? QStringList{"Número de pessoas:"} : QStringList{});
+        EXPECT_TRUE(painel().endsWith((total("90,00") + c.extras).toUpper()))
+            << painel().toStdString();
     }
 }
 
