@@ -181,7 +181,11 @@ TEST_F(BancoDaSuite, CompletadoNoInicioOQuadroFazTudo) {
         conta2)
         << erros().join('|').toStdString();
 
-    // Cancels a beer of table 1, authorised by the manager: the trail row is written.
+    // Cancels a beer of table 1, authorised by the manager: the trail row is written. Back from
+    // the modal windows the board is active again (the window manager's work, which the
+    // offscreen platform leaves undone).
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
     clicaMesa(*janela, "1");
     const int idCerveja = itemDaConta(conta1, cerveja);
     ASSERT_TRUE(trevalo.CdsMesasItens.localiza("ID", idCerveja));
@@ -223,6 +227,8 @@ TEST_F(BancoDaSuite, CompletadoNoInicioOQuadroFazTudo) {
     });
     QTest::keyClick(janela.get(), Qt::Key_F8);
     EXPECT_TRUE(historico);
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
     const QByteArray tmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(pasta.path()));
     roteiro.responde(Resposta(QStringLiteral("09/03/2024")));
@@ -230,6 +236,8 @@ TEST_F(BancoDaSuite, CompletadoNoInicioOQuadroFazTudo) {
     QTest::keyClick(janela.get(), Qt::Key_F11);
     qputenv("TMPDIR", tmp);
     EXPECT_TRUE(QFile::exists(pasta.filePath("RelCancelamentos.pdf")));
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
     bool producao = false;
     quandoAbrir<TFrmProducao>([&](TFrmProducao& j) {
         producao = true;
