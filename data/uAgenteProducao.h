@@ -2,10 +2,12 @@
 
 // The printing agent: claims the due production tickets, sends each to its sector's printer and
 // marks it printed, on a connection of its own. Woken by the database's event as soon as a ticket
-// is committed, with a slow poll as a fallback; a lost connection is opened again. A ticket handed
-// to a CUPS queue is followed until the spooler delivered it, with or without the database: one
-// the spooler stopped in the middle (it would send it again from its start, unmarked) is replaced
-// there by the same ticket headed as a reprint.
+// is committed, with a slow poll as a fallback; a lost connection is opened again, and the event
+// asked for again on it. Right before a ticket's bytes go out the agent makes sure, in the
+// database, that its claim still holds, and holds it until the outcome is written: a claim
+// another agent took over sends nothing. A ticket handed to a CUPS queue stays claimed while its
+// job is followed, its job kept in the database so that any agent can go on following it, and is
+// printed only when the spooler says the job completed (see data/uAgenteProducaoCups).
 #include "platform/fb/FbConexao.h"
 
 #include <QString>
@@ -16,8 +18,9 @@
 #include <mutex>
 #include <thread>
 
-class EntregasCups;
 class FilaProducao;
+struct TicketReservado;
+struct TrabalhoSeguido;
 namespace fb {
 class Eventos;
 }
@@ -32,6 +35,9 @@ public:
         // Called after a ticket went to its printer and before it is marked: for tests that end
         // the agent right there.
         std::function<void(int idTicket)> antesDeMarcar;
+        // Called after a ticket was claimed and before its claim is checked and its bytes go
+        // out: for tests of an agent frozen there.
+        std::function<void(int idTicket)> antesDeEnviar;
         // One line of what the agent did or met (printed, failed, connection lost).
         std::function<void(const QString&)> registro;
     };
@@ -45,6 +51,10 @@ public:
     // One pass over the due tickets; answers how many went to their printers. Opens the
     // connection when needed; database errors are thrown.
     int Trabalha();
+    // One look at the jobs this agent follows in CUPS queues, each ticket marked printed, put
+    // back in the queue or left as the spooler's answer says; answers how many are still
+    // followed. Database errors are thrown.
+    int Acompanha();
     // Runs the loop on the calling thread until Para().
     void Executa();
     // Runs the loop on a thread of its own.
@@ -56,14 +66,20 @@ public:
 private:
     void conecta();
     void desconecta();
+    void registraEventos();
+    // Sends a claimed ticket and writes the outcome; true when it went to its printer.
+    bool envia(const TicketReservado& reservado);
+    void trataTrabalho(const TrabalhoSeguido& seguido);
     void registra(const QString& texto) const;
 
     Opcoes mOpcoes;
     std::unique_ptr<fb::Conexao> mConexao;
     std::unique_ptr<FilaProducao> mFila;
     std::unique_ptr<fb::Eventos> mEventos;
-    mutable std::mutex mTravaRegistro; // the record is written from the follower's thread too
-    std::unique_ptr<EntregasCups> mEntregas;
+    // The attachment the event was asked for on.
+    api::Ref<Firebird::IAttachment> mAnexoEventos;
+    int mSeguidos = 0;
+    mutable std::mutex mTravaRegistro; // the record is written from the event's thread too
     std::mutex mTrava;
     std::condition_variable mSinal;
     bool mAcordado = false;

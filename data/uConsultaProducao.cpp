@@ -87,9 +87,25 @@ int TicketsProducaoAtrasados(const QDateTime& pAntesDe) {
 }
 
 bool ReimprimeTicketProducao(int pID) {
-    return ExecutaComando(
-               QStringLiteral("update producao_ticket set estado = 'P', reimpressao = "
-                              "'S', tentativas = 0, proxima_tentativa = null, motivo = "
-                              "null, agente = null, reservado_em = null where id = :pID"),
-               {{QStringLiteral("pID"), pID}}) > 0;
+    fb::Transacao t(*gConexao);
+    fb::Comando c(t, QStringLiteral("update producao_ticket set estado = 'P', reimpressao = "
+                                    "'S', tentativas = 0, proxima_tentativa = null, motivo = "
+                                    "null, agente = null, reservado_em = null where id = :pID"));
+    c.define(QStringLiteral("pID"), pID);
+    c.executa();
+    if (c.linhasAfetadas() == 0) {
+        return false;
+    }
+    // A job still in the spooler is left to it: the reprint is a job of its own.
+    try {
+        fb::Comando j(t, QStringLiteral("delete from producao_trabalho where id_ticket = :pID"));
+        j.define(QStringLiteral("pID"), pID);
+        j.executa();
+    } catch (const fb::Erro& e) {
+        if (!semTabelasProducao(e)) {
+            throw;
+        }
+    }
+    t.commit();
+    return true;
 }

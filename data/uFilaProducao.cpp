@@ -96,9 +96,11 @@ std::optional<TicketReservado> FilaProducao::Reserva(int pID) {
     try {
         fb::Transacao t(mConexao, fb::Transacao::Modo::EscritaSemEspera);
         fb::Comando c(t, QStringLiteral("update producao_ticket set reimpressao = case when "
-                                        "estado = 'R' then 'S' else reimpressao end, estado = "
-                                        "'R', agente = :pAgente, reservado_em = current_timestamp "
-                                        "where id = :pID and (%1 or %2)")
+                                        "estado = 'R' and not exists (select 1 from "
+                                        "producao_trabalho j where j.id_ticket = "
+                                        "producao_ticket.id) then 'S' else reimpressao end, "
+                                        "estado = 'R', agente = :pAgente, reservado_em = "
+                                        "current_timestamp where id = :pID and (%1 or %2)")
                              .arg(kPendenteNaHora, kReservaVencida));
         c.define(QStringLiteral("pAgente"), mAgente);
         c.define(QStringLiteral("pID"), pID);
@@ -109,6 +111,17 @@ std::optional<TicketReservado> FilaProducao::Reserva(int pID) {
         }
         TicketReservado reservado;
         reservado.ticket = leTicket(t, pID, reservado.impressora);
+        fb::Comando j(t, QStringLiteral("select fila, trabalho, inicio, sem_resposta from "
+                                        "producao_trabalho where id_ticket = :pID"));
+        j.define(QStringLiteral("pID"), pID);
+        j.executa();
+        if (j.proxima()) {
+            reservado.trabalho = TrabalhoSeguido{pID,
+                                                 reservado.ticket.setor,
+                                                 {j.valor(0).toString(), j.valor(1).toInt()},
+                                                 j.valor(2).toInt(),
+                                                 j.valor(3).toString() == QLatin1String("S")};
+        }
         t.commit();
         return reservado;
     } catch (const fb::Erro& e) {
@@ -120,8 +133,39 @@ std::optional<TicketReservado> FilaProducao::Reserva(int pID) {
     }
 }
 
-void FilaProducao::MarcaImpresso(int pID) {
-    fb::Transacao t(mConexao);
+std::unique_ptr<fb::Transacao> FilaProducao::Garante(int pID) {
+    try {
+        auto t = std::make_unique<fb::Transacao>(mConexao, fb::Transacao::Modo::EscritaSemEspera);
+        fb::Comando c(*t, QStringLiteral("update producao_ticket set reservado_em = "
+                                         "current_timestamp where id = :pID and estado = 'R' "
+                                         "and agente = :pAgente"));
+        c.define(QStringLiteral("pID"), pID);
+        c.define(QStringLiteral("pAgente"), mAgente);
+        c.executa();
+        if (c.linhasAfetadas() == 0) {
+            return nullptr;
+        }
+        return t;
+    } catch (const fb::Erro& e) {
+        // Another agent is taking the claim over.
+        if (e.conflito()) {
+            return nullptr;
+        }
+        throw;
+    }
+}
+
+namespace {
+
+void esqueceTrabalho(fb::Transacao& t, int id) {
+    fb::Comando c(t, QStringLiteral("delete from producao_trabalho where id_ticket = :pID"));
+    c.define(QStringLiteral("pID"), id);
+    c.executa();
+}
+
+} // namespace
+
+void FilaProducao::MarcaImpresso(fb::Transacao& t, int pID) {
     fb::Comando c(t, QStringLiteral("update producao_ticket set estado = 'I', impresso_em = "
                                     "current_timestamp, impressoes = impressoes + 1, reimpressao "
                                     "= 'N', tentativas = 0, proxima_tentativa = null, motivo = "
@@ -129,20 +173,112 @@ void FilaProducao::MarcaImpresso(int pID) {
     c.define(QStringLiteral("pID"), pID);
     c.define(QStringLiteral("pAgente"), mAgente);
     c.executa();
+    esqueceTrabalho(t, pID);
     t.commit();
 }
 
-void FilaProducao::MarcaFalha(int pID, const QString& pMotivo) {
-    fb::Transacao t(mConexao);
+void FilaProducao::AnotaTrabalho(fb::Transacao& t, int pID, const TrabalhoCups& pTrabalho) {
+    fb::Comando c(t, QStringLiteral("update or insert into producao_trabalho (id_ticket, fila, "
+                                    "trabalho, inicio, sem_resposta, enviado_em) values (:pID, "
+                                    ":pFila, :pTrabalho, null, 'N', current_timestamp) matching "
+                                    "(id_ticket)"));
+    c.define(QStringLiteral("pID"), pID);
+    c.define(QStringLiteral("pFila"), pTrabalho.fila);
+    c.define(QStringLiteral("pTrabalho"), pTrabalho.id);
+    c.executa();
+    t.commit();
+}
+
+void FilaProducao::MarcaFalha(fb::Transacao& t, int pID, const QString& pMotivo,
+                              bool pReimpressao) {
+    // The exponent is capped before the power: a ticket may fail for days.
     fb::Comando c(t, QStringLiteral("update producao_ticket set estado = 'P', tentativas = "
                                     "tentativas + 1, motivo = :pMotivo, proxima_tentativa = "
-                                    "dateadd(minvalue(60, cast(power(2, tentativas) as integer)) "
-                                    "second to current_timestamp), agente = null, reservado_em = "
-                                    "null "
+                                    "dateadd(minvalue(60, cast(power(2, minvalue(tentativas, 6)) "
+                                    "as integer)) second to current_timestamp), agente = null, "
+                                    "reservado_em = null, reimpressao = case when :pReimpressao "
+                                    "= 'S' then 'S' else reimpressao end "
                                     "where id = :pID and estado = 'R' and agente = :pAgente"));
     c.define(QStringLiteral("pMotivo"), pMotivo.left(kTamanhoMotivo));
+    c.define(QStringLiteral("pReimpressao"),
+             pReimpressao ? QStringLiteral("S") : QStringLiteral("N"));
+    c.define(QStringLiteral("pID"), pID);
+    c.define(QStringLiteral("pAgente"), mAgente);
+    c.executa();
+    esqueceTrabalho(t, pID);
+    t.commit();
+}
+
+QList<TrabalhoSeguido> FilaProducao::Seguidos() {
+    fb::Transacao t(mConexao, fb::Transacao::Modo::Leitura);
+    fb::Comando c(t, QStringLiteral("select j.id_ticket, s.nome, j.fila, j.trabalho, j.inicio, "
+                                    "j.sem_resposta from producao_trabalho j join "
+                                    "producao_ticket t on t.id = j.id_ticket join producao_setor "
+                                    "s on s.id = t.id_setor where t.estado = 'R' and t.agente = "
+                                    ":pAgente order by j.id_ticket"));
+    c.define(QStringLiteral("pAgente"), mAgente);
+    c.executa();
+    QList<TrabalhoSeguido> seguidos;
+    while (c.proxima()) {
+        seguidos.append({c.valor(0).toInt(),
+                         c.valor(1).toString(),
+                         {c.valor(2).toString(), c.valor(3).toInt()},
+                         c.valor(4).toInt(),
+                         c.valor(5).toString() == QLatin1String("S")});
+    }
+    t.commit();
+    return seguidos;
+}
+
+namespace {
+
+const QString kDesteAgente = QStringLiteral(
+    "exists (select 1 from producao_ticket t where t.id = producao_trabalho.id_ticket and "
+    "t.estado = 'R' and t.agente = :pAgente)");
+
+} // namespace
+
+void FilaProducao::AnotaInicio(int pID, int pInicio) {
+    fb::Transacao t(mConexao);
+    fb::Comando c(t, QStringLiteral("update producao_trabalho set inicio = :pInicio where "
+                                    "id_ticket = :pID and %1")
+                         .arg(kDesteAgente));
+    c.define(QStringLiteral("pInicio"), pInicio);
     c.define(QStringLiteral("pID"), pID);
     c.define(QStringLiteral("pAgente"), mAgente);
     c.executa();
     t.commit();
+}
+
+void FilaProducao::AnotaSemResposta(int pID) {
+    fb::Transacao t(mConexao);
+    fb::Comando c(t, QStringLiteral("update producao_trabalho set sem_resposta = 'S' where "
+                                    "id_ticket = :pID and %1")
+                         .arg(kDesteAgente));
+    c.define(QStringLiteral("pID"), pID);
+    c.define(QStringLiteral("pAgente"), mAgente);
+    c.executa();
+    t.commit();
+}
+
+void FilaProducao::RenovaReservas() {
+    try {
+        fb::Transacao t(mConexao, fb::Transacao::Modo::EscritaSemEspera);
+        fb::Comando c(t, QStringLiteral("update producao_ticket set reservado_em = "
+                                        "current_timestamp where agente = :pAgente and estado = "
+                                        "'R' and reservado_em < dateadd(-cast(:pMs as integer) "
+                                        "millisecond to current_timestamp) and exists (select 1 "
+                                        "from producao_trabalho j where j.id_ticket = "
+                                        "producao_ticket.id)"));
+        c.define(QStringLiteral("pAgente"), mAgente);
+        // A third of the claim time: renewed twice before it runs out.
+        c.define(QStringLiteral("pMs"), mSegundosReserva * 1000 / 3);
+        c.executa();
+        t.commit();
+    } catch (const fb::Erro& e) {
+        // Another agent is taking one over: this agent was taken as stopped.
+        if (!e.conflito()) {
+            throw;
+        }
+    }
 }

@@ -19,6 +19,8 @@ const QByteArray kInicia = comando({kEsc, '@'});
 const QByteArray kTabelaWindows1252 = comando({kEsc, 't', 16});
 const QByteArray kNegritoGrandeLiga = comando({kEsc, 'E', 1, kGs, '!', 0x11});
 const QByteArray kNegritoGrandeDesliga = comando({kGs, '!', 0, kEsc, 'E', 0});
+// Double height only: a heading too long for double width still takes one line.
+const QByteArray kNegritoAltoLiga = comando({kEsc, 'E', 1, kGs, '!', 0x01});
 const QByteArray kNegritoLiga = comando({kEsc, 'E', 1});
 const QByteArray kNegritoDesliga = comando({kEsc, 'E', 0});
 // Feeds the paper past the cutter and cuts it, leaving a point uncut.
@@ -45,7 +47,11 @@ QByteArray BytesTicketProducao(const TicketProducao& pTicket) {
     const QString regua(kColunas, QLatin1Char('-'));
     QByteArray b = kInicia + kTabelaWindows1252;
     if (pTicket.reimpressao) {
-        b += destaque(QStringLiteral("REIMPRESSÃO"));
+        // Maybe the first copy to reach the kitchen (the one before stopped halfway, or never
+        // came out): the cook checks rather than throws it away as a repeat.
+        b += kNegritoAltoLiga +
+             ParaWindows1252(QStringLiteral("REIMPRESSÃO - CONFIRA SE JÁ FOI FEITO")) +
+             kNegritoGrandeDesliga + '\n';
     }
     b += kNegritoLiga + ParaWindows1252(pTicket.setor) + kNegritoDesliga +
          linha(QStringLiteral("  PEDIDO %1").arg(pTicket.id));

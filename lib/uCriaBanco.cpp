@@ -22,6 +22,7 @@ const QStringList kArquivosSuite{QStringLiteral("tabelas.sql"), QStringLiteral("
                                  QStringLiteral("referencias.sql")};
 // This program's own tables, completed on any database by CompletaTabelasProprias.
 const QStringList kArquivosProprios{QStringLiteral("trilha.sql"), QStringLiteral("producao.sql"),
+                                    QStringLiteral("producao_trabalhos.sql"),
                                     QStringLiteral("pedidos_web.sql")};
 
 QString leArquivo(const QString& caminho) {

@@ -111,6 +111,8 @@ void TFrmProducao::reimprime() {
                               .arg(id))) {
         return;
     }
-    ReimprimeTicketProducao(id);
+    if (!ReimprimeTicketProducao(id)) {
+        Dialogos::MostraAviso(QStringLiteral("O pedido %1 não existe mais.").arg(id));
+    }
     Atualiza();
 }

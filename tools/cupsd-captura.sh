@@ -6,6 +6,8 @@
 #                                   adds a queue to it; with a pause (seconds), a slow one that
 #                                   stops that long in the middle of each job
 #   cupsd-captura.sh para <folder>                                    stops it
+#   cupsd-captura.sh reinicia <folder>   stops it and starts it again on the same port, with the
+#                                       queues and the jobs it kept
 # Runs as root: cupsd only runs backends that root owns.
 set -euo pipefail
 
@@ -13,15 +15,39 @@ acao="${1:-}"
 pasta="${2:-}"
 [ -n "$acao" ] && [ -n "$pasta" ] || { echo "usage: $0 inicia|para <folder> ..." >&2; exit 2; }
 
-if [ "$acao" = para ]; then
-    [ -f "$pasta/cupsd.pid" ] || exit 0
+para() {
+    [ -f "$pasta/cupsd.pid" ] || return 0
     pid="$(cat "$pasta/cupsd.pid")"
-    kill "$pid" 2>/dev/null || exit 0
+    kill "$pid" 2>/dev/null || return 0
     # Waits (bounded) until it has written its last files and gone.
     for _ in $(seq 100); do
         [ -d "/proc/$pid" ] && [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" != Z ] || break
         sleep 0.05
     done
+}
+
+# Starts the scheduler of the folder's configuration and waits until it listens on port $1.
+lanca() {
+    /usr/sbin/cupsd -f -c "$pasta/cupsd.conf" -s "$pasta/cups-files.conf" </dev/null \
+        >"$pasta/log/cupsd.out" 2>&1 &
+    echo $! >"$pasta/cupsd.pid"
+    for _ in $(seq 100); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+        kill -0 "$(cat "$pasta/cupsd.pid")" 2>/dev/null || {
+            cat "$pasta/log/cupsd.out" "$pasta/log/error_log" >&2 2>/dev/null || true
+            exit 1
+        }
+        sleep 0.05
+    done
+}
+
+if [ "$acao" = para ]; then
+    para
+    exit 0
+fi
+if [ "$acao" = reinicia ]; then
+    para
+    lanca "$(sed -n 's/^Listen 127\.0\.0\.1://p' "$pasta/cupsd.conf")"
     exit 0
 fi
 
@@ -119,19 +145,8 @@ LogLevel warn
 </Policy>
 CONF
 
-/usr/sbin/cupsd -f -c "$pasta/cupsd.conf" -s "$pasta/cups-files.conf" </dev/null \
-    >"$pasta/log/cupsd.out" 2>&1 &
-echo $! >"$pasta/cupsd.pid"
-
+lanca "$porta"
 servidor="127.0.0.1:$porta"
-for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$porta") 2>/dev/null && break
-    kill -0 "$(cat "$pasta/cupsd.pid")" 2>/dev/null || {
-        cat "$pasta/log/cupsd.out" "$pasta/log/error_log" >&2 2>/dev/null || true
-        exit 1
-    }
-    sleep 0.05
-done
 /usr/sbin/lpadmin -h "$servidor" -p "$fila" -v "capture:$captura" -E -m raw 2>"$pasta/log/lpadmin.err" || {
     cat "$pasta/log/lpadmin.err" "$pasta/log/error_log" >&2 2>/dev/null || true
     exit 1

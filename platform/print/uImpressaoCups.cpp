@@ -1,5 +1,6 @@
 #include "platform/print/uImpressaoCups.h"
 
+#include <QStringList>
 #include <cups/cups.h>
 #include <iterator>
 
@@ -87,8 +88,10 @@ QString EnviaNaFilaCups(const QString& fila, const QByteArray& bytes, const QStr
     return motivo;
 }
 
-SituacaoTrabalho SituacaoTrabalhoCups(const TrabalhoCups& trabalho) {
-    static const char* const kPedidos[] = {"job-state", "time-at-processing"};
+EstadoTrabalhoCups ConsultaTrabalhoCups(const TrabalhoCups& trabalho) {
+    static const char* const kPedidos[] = {"job-state", "time-at-processing", "job-state-reasons",
+                                           "job-printer-state-message"};
+    using Fase = EstadoTrabalhoCups::Fase;
     ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  uriFila(trabalho.fila.toUtf8()).constData());
@@ -97,28 +100,65 @@ SituacaoTrabalho SituacaoTrabalhoCups(const TrabalhoCups& trabalho) {
                   int(std::size(kPedidos)), nullptr, kPedidos);
     ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
     const ipp_status_t status = cupsLastError();
-    ipp_attribute_t* estado = ippFindAttribute(resposta, "job-state", IPP_TAG_ENUM);
-    // Set once the job went to the printer, and kept when it is put back to wait.
-    const bool comecou =
-        ippFindAttribute(resposta, "time-at-processing", IPP_TAG_INTEGER) != nullptr;
-    const int valor = estado != nullptr ? ippGetInteger(estado, 0) : 0;
-    ippDelete(resposta);
+    EstadoTrabalhoCups e;
     if (status == IPP_STATUS_ERROR_NOT_FOUND) {
-        return SituacaoTrabalho::Terminado;
+        ippDelete(resposta);
+        e.fase = Fase::Sumiu;
+        e.motivo = QStringLiteral("o spooler não conhece mais o trabalho");
+        return e;
     }
-    switch (valor) {
+    ipp_attribute_t* estado = ippFindAttribute(resposta, "job-state", IPP_TAG_ENUM);
+    if (resposta == nullptr || status > IPP_STATUS_OK_EVENTS_COMPLETE || estado == nullptr) {
+        ippDelete(resposta);
+        e.motivo = motivoDoSpooler();
+        return e;
+    }
+    // Set when the job went to the printer, kept when it is put back to wait.
+    if (ipp_attribute_t* inicio =
+            ippFindAttribute(resposta, "time-at-processing", IPP_TAG_INTEGER)) {
+        e.inicio = ippGetInteger(inicio, 0);
+    }
+    const char* mensagem = nullptr;
+    if (ipp_attribute_t* m =
+            ippFindAttribute(resposta, "job-printer-state-message", IPP_TAG_TEXT)) {
+        mensagem = ippGetString(m, 0, nullptr);
+    }
+    if (mensagem != nullptr && *mensagem != '\0') {
+        e.motivo = QString::fromUtf8(mensagem);
+    } else if (ipp_attribute_t* r =
+                   ippFindAttribute(resposta, "job-state-reasons", IPP_TAG_KEYWORD)) {
+        QStringList razoes;
+        for (int i = 0; i < ippGetCount(r); ++i) {
+            const QString razao = QString::fromUtf8(ippGetString(r, i, nullptr));
+            if (razao != QLatin1String("none")) {
+                razoes << razao;
+            }
+        }
+        e.motivo = razoes.join(QStringLiteral(", "));
+    }
+    switch (ippGetInteger(estado, 0)) {
     case IPP_JSTATE_PENDING:
     case IPP_JSTATE_HELD:
     case IPP_JSTATE_STOPPED:
-        return comecou ? SituacaoTrabalho::Interrompido : SituacaoTrabalho::EmCurso;
-    case IPP_JSTATE_ABORTED:
-        return SituacaoTrabalho::Abandonado;
+        e.fase = e.inicio != 0 ? Fase::Interrompido : Fase::Aguardando;
+        break;
+    case IPP_JSTATE_PROCESSING:
+        e.fase = Fase::Imprimindo;
+        break;
     case IPP_JSTATE_CANCELED:
+        e.fase = Fase::Cancelado;
+        break;
+    case IPP_JSTATE_ABORTED:
+        e.fase = Fase::Abortado;
+        break;
     case IPP_JSTATE_COMPLETED:
-        return SituacaoTrabalho::Terminado;
+        e.fase = Fase::Concluido;
+        break;
     default:
-        return SituacaoTrabalho::EmCurso;
+        break;
     }
+    ippDelete(resposta);
+    return e;
 }
 
 bool CancelaTrabalhoCups(const TrabalhoCups& trabalho) {

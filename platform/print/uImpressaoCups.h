@@ -22,15 +22,28 @@ QString ImprimeNaFilaCups(const QString& fila, const QByteArray& bytes,
 QString EnviaNaFilaCups(const QString& fila, const QByteArray& bytes, const QString& nomeDocumento,
                         TrabalhoCups* trabalho);
 
-enum class SituacaoTrabalho {
-    EmCurso,   // waiting or printing, or the spooler cannot be asked now
-    Terminado, // printed, cancelled, or no longer known to the spooler
-    // The spooler began sending it to the printer and stopped (the queue was paused, the
-    // printer failed), so that it would send it again from its start.
-    Interrompido,
-    Abandonado, // the spooler gave it up (the queue's policy for a failing printer)
+// What the spooler says of a job.
+struct EstadoTrabalhoCups {
+    enum class Fase {
+        SemResposta, // the spooler could not be asked (down, restarting, unreachable)
+        Aguardando,  // waiting, never sent to the printer
+        Imprimindo,  // going to the printer now
+        // Sent to the printer, then put back to wait (the queue was stopped, the printer failed
+        // and will be tried again): the spooler would send it again from its start.
+        Interrompido,
+        Concluido, // the printer took all of it
+        Cancelado,
+        Abortado, // the spooler gave it up (the queue's policy for a failing printer)
+        Sumiu,    // the spooler no longer knows it
+    };
+    Fase fase = Fase::SemResposta;
+    // When the spooler last began sending it to the printer (seconds, the spooler's clock); 0
+    // when it never began. A job started over has another value.
+    int inicio = 0;
+    // The spooler's own words on the job or its printer; empty when it said none.
+    QString motivo;
 };
-SituacaoTrabalho SituacaoTrabalhoCups(const TrabalhoCups& trabalho);
+EstadoTrabalhoCups ConsultaTrabalhoCups(const TrabalhoCups& trabalho);
 
 // Cancels the job; true when it was cancelled now, false when it had already ended or the
 // spooler refused.

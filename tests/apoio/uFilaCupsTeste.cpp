@@ -43,6 +43,10 @@ FilaCupsTeste::~FilaCupsTeste() {
     }
 }
 
+QString FilaCupsTeste::reinicia() {
+    return executaScript({QStringLiteral("reinicia"), mPasta.path()});
+}
+
 QString FilaCupsTeste::captura() const {
     return mPasta.filePath(QStringLiteral("saida/conta.prn"));
 }

@@ -24,6 +24,10 @@ public:
     // What reached the queue's file, waiting up to `esperaMs` for `tamanho` bytes.
     QByteArray capturado(qsizetype tamanho, int esperaMs = 5000) const;
 
+    // Stops the scheduler (as a service restart does) and starts it again on the same port, with
+    // the queues and the jobs it kept; empty when it listens again, otherwise the script's output.
+    QString reinicia();
+
     // Another raw queue on the same scheduler, with a capture file of its own; empty when it was
     // made, otherwise the script's output. With a pause (seconds), a slow printer that writes
     // half of each job, waits that long, then the rest.

@@ -2,6 +2,7 @@
 // printing agent woken by the database, two sectors printing to two queues of a private CUPS
 // scheduler whose backends write what they receive to files.
 #include "data/uAgenteProducao.h"
+#include "data/uConsultaProducao.h"
 #include "data/uDmClientes.h"
 #include "data/uDmProdutos.h"
 #include "lib/uRelogio.h"
@@ -78,18 +79,49 @@ protected:
         DmClientes = nullptr;
         DefineRelogio({});
         desligaVenda();
-        for (const QString& nome : {kFilaCozinha, kFilaLenta}) {
+        for (const QString& nome : {kFilaCozinha, kFilaLenta, kFilaBar}) {
             fila("cupsenable", nome);
         }
         AmbienteQuadro::TearDown();
     }
 
+    AgenteProducao::Opcoes opcoes(const QString& nome = {}) {
+        AgenteProducao::Opcoes o;
+        o.banco = banco.conexao().parametros();
+        o.registro = registro.escritor();
+        o.nome = nome;
+        return o;
+    }
     AgenteProducao& iniciaAgente() {
-        AgenteProducao::Opcoes opcoes;
-        opcoes.banco = banco.conexao().parametros();
-        opcoes.registro = registro.escritor();
-        agente = std::make_unique<AgenteProducao>(opcoes);
+        agente = std::make_unique<AgenteProducao>(opcoes());
         return *agente;
+    }
+    // Follows the agent's jobs until the spooler ended every one (ten seconds at most).
+    static bool semTrabalhos(AgenteProducao& a) {
+        for (int i = 0; i < 100; ++i) {
+            if (a.Acompanha() == 0) {
+                return true;
+            }
+            QTest::qWait(100);
+        }
+        return false;
+    }
+    static void impressoraDaCozinha(const QString& fila) {
+        ExecutaComando(QStringLiteral("update producao_setor set impressora = :pFila where nome = "
+                                      "'COZINHA'"),
+                       {{QStringLiteral("pFila"), fila}});
+    }
+    // A printer that fails every job until the file goes.
+    static std::unique_ptr<QFile> falhaNaFila(const QString& fila) {
+        auto f = std::make_unique<QFile>(sFila->captura(fila) + QStringLiteral(".falha"));
+        f->open(QIODevice::WriteOnly);
+        f->close();
+        return f;
+    }
+    static QString situacao() {
+        return ConsultaValor(QStringLiteral("select list(estado || impressoes || tentativas || "
+                                            "reimpressao) from producao_ticket"))
+            .toString();
     }
     static void fila(const char* comando, const QString& nome, const QStringList& args = {}) {
         QProcess p;
@@ -172,6 +204,7 @@ TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
     const QByteArray esperado =
         cabecalho("COZINHA", 1) + kNegrito + "1 X-BURGUER\n" + kNormal + fim();
     EXPECT_EQ(capturaEstavel(kFilaCozinha, esperado.size()), esperado);
+    EXPECT_TRUE(semTrabalhos(a));
     EXPECT_EQ(ConsultaValor("select estado || impressoes || tentativas || coalesce(motivo, '') "
                             "from producao_ticket")
                   .toString(),
@@ -181,8 +214,8 @@ TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
 }
 
 // A queue paused while its printer is halfway through a ticket: once the queue starts again the
-// spooler would send the whole job again, unmarked. The agent replaces it there with the ticket
-// headed as a reprint; the ticket queued behind it, not yet begun, prints once as it is.
+// spooler would send the whole job again, unmarked. The agent cancels it and prints the ticket
+// again headed as a reprint; the ticket queued behind it, not yet begun, prints once as it is.
 TEST_F(ProducaoCups, FilaParadaNoMeioDeUmPedidoOImprimeDeNovoComoReimpressao) {
     ExecutaComando(QStringLiteral("update producao_setor set impressora = :pFila"),
                    {{QStringLiteral("pFila"), kFilaLenta}});
@@ -197,11 +230,10 @@ TEST_F(ProducaoCups, FilaParadaNoMeioDeUmPedidoOImprimeDeNovoComoReimpressao) {
     ASSERT_EQ(sFila->capturado(kFilaLenta, metade.size(), 10000), metade);
 
     fila("cupsdisable", kFilaLenta);
-    ASSERT_TRUE(registro.espera("Pedido 1 interrompido na fila LENTA_TESTE"));
+    ASSERT_TRUE(registro.espera("da fila LENTA_TESTE interrompido"));
     fila("cupsenable", kFilaLenta);
 
-    const QByteArray reimpresso = kInicio + kGrandeLiga + "REIMPRESS\xC3O" + kGrandeDesliga + "\n" +
-                                  cozinha.mid(kInicio.size());
+    const QByteArray reimpresso = kInicio + kCabecalhoReimpressao + cozinha.mid(kInicio.size());
     const QByteArray esperado = metade + bar + reimpresso;
     EXPECT_EQ(capturaEstavel(kFilaLenta, esperado.size()), esperado);
 }
@@ -213,6 +245,7 @@ TEST_F(ProducaoCups, ReimprimirNaJanelaProducaoSaiComOTituloDeReimpressao) {
     const QByteArray ticket =
         cabecalho("BAR", 1) + kNegrito + "2 SUCO DE LARANJA\n" + kNormal + fim();
     ASSERT_EQ(sFila->capturado(kFilaBar, ticket.size()), ticket);
+    ASSERT_TRUE(semTrabalhos(a));
 
     abre();
     QStringList linha;
@@ -232,9 +265,170 @@ TEST_F(ProducaoCups, ReimprimirNaJanelaProducaoSaiComOTituloDeReimpressao) {
     EXPECT_EQ(roteiro.mostrados().value(0).texto,
               QStringLiteral("Reimprimir o pedido 1? Ele sairá com o título REIMPRESSÃO."));
     ASSERT_EQ(a.Trabalha(), 1);
-    const QByteArray reimpresso = kInicio + kGrandeLiga + "REIMPRESS\xC3O" + kGrandeDesliga + "\n" +
-                                  ticket.mid(kInicio.size());
+    const QByteArray reimpresso = kInicio + kCabecalhoReimpressao + ticket.mid(kInicio.size());
     EXPECT_EQ(capturaEstavel(kFilaBar, 2 * ticket.size()), ticket + reimpresso);
+}
+
+TEST_F(ProducaoCups, ReimprimirUmPedidoQueNaoExisteMaisAvisa) {
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{suco, "SUCO DE LARANJA", 2, 5, 10}}), 0);
+    abre();
+    roteiro.responde(Resposta::Sim);
+    quandoAbrir<TFrmProducao>([&](TFrmProducao& j) {
+        ASSERT_EQ(j.GridTickets->rowCount(), 1);
+        j.GridTickets->selectRow(0);
+        ExecutaComando(QStringLiteral("delete from producao_ticket_item"));
+        ExecutaComando(QStringLiteral("delete from producao_ticket"));
+        QTest::mouseClick(j.BtnReimprimir, Qt::LeftButton);
+        j.close();
+    });
+    QTest::keyClick(janela.get(), Qt::Key_F9);
+    ASSERT_EQ(roteiro.mostrados().size(), 2);
+    EXPECT_EQ(roteiro.mostrados().value(1).texto, QStringLiteral("O pedido 1 não existe mais."));
+}
+
+// A queue whose policy gives up a job its printer failed: the spooler took the ticket, but it is
+// not printed. It goes back to the queue with the spooler's reason and, when the printer works
+// again, comes out once, headed as a reprint since some of it may have reached the paper.
+TEST_F(ProducaoCups, TrabalhoAbandonadoPeloSpoolerVoltaAoPedidoEImprimeComoReimpressao) {
+    impressoraDaCozinha(kFilaDesiste);
+    std::unique_ptr<QFile> falha = falhaNaFila(kFilaDesiste);
+    AgenteProducao& a = iniciaAgente();
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{burguer, "X-BURGUER", 1, 10, 10}}), 0);
+    ASSERT_EQ(a.Trabalha(), 1);
+    ASSERT_TRUE(semTrabalhos(a));
+    EXPECT_EQ(situacao(), "P01S");
+    const QString motivo =
+        ConsultaValor(QStringLiteral("select motivo from producao_ticket")).toString();
+    EXPECT_TRUE(motivo.startsWith("o spooler desistiu do trabalho")) << motivo.toStdString();
+    EXPECT_TRUE(registro.espera("pedido 1 (COZINHA) não impresso: o spooler desistiu"));
+    EXPECT_TRUE(sFila->capturado(kFilaDesiste, 1, 0).isEmpty());
+
+    falha->remove();
+    ExecutaComando(QStringLiteral("update producao_ticket set proxima_tentativa = null"));
+    ASSERT_EQ(a.Trabalha(), 1);
+    ASSERT_TRUE(semTrabalhos(a));
+    const QByteArray cozinha =
+        cabecalho("COZINHA", 1) + kNegrito + "1 X-BURGUER\n" + kNormal + fim();
+    const QByteArray reimpresso = kInicio + kCabecalhoReimpressao + cozinha.mid(kInicio.size());
+    EXPECT_EQ(capturaEstavel(kFilaDesiste, reimpresso.size()), reimpresso);
+    EXPECT_EQ(situacao(), "I10N");
+}
+
+// Forty failures in a row (about half an hour of a printer out of paper) and more: the ticket
+// stays pending, shown as failed with its reason, tried again every minute, and prints once,
+// unmarked, when the printer comes back.
+TEST_F(ProducaoCups, PedidoQueFalhaHaMuitoTempoSegueFalhandoEImprimeUmaVezAoVoltar) {
+    fila("cupsdisable", kFilaCozinha, {QStringLiteral("-r"), QStringLiteral("sem papel")});
+    AgenteProducao& a = iniciaAgente();
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{burguer, "X-BURGUER", 1, 10, 10}}), 0);
+    for (const int tentativas : {40, 1000}) {
+        SCOPED_TRACE(tentativas);
+        ExecutaComando(QStringLiteral("update producao_ticket set tentativas = :pTentativas, "
+                                      "proxima_tentativa = null"),
+                       {{QStringLiteral("pTentativas"), tentativas}});
+        EXPECT_EQ(a.Trabalha(), 0);
+        EXPECT_EQ(ConsultaValor(QStringLiteral("select estado || tentativas || ' ' || motivo from "
+                                               "producao_ticket"))
+                      .toString(),
+                  QStringLiteral("P%1 sem papel").arg(tentativas + 1));
+        const int espera =
+            ConsultaValor(QStringLiteral("select datediff(second from current_timestamp to "
+                                         "proxima_tentativa) from producao_ticket"))
+                .toInt();
+        EXPECT_GE(espera, 59);
+        EXPECT_LE(espera, 60);
+    }
+    const QList<ResumoTicketProducao> lista =
+        TicketsProducaoRecentes(QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].estado, QStringLiteral("falhou"));
+    EXPECT_EQ(lista[0].motivo, QStringLiteral("sem papel"));
+
+    fila("cupsenable", kFilaCozinha);
+    ExecutaComando(QStringLiteral("update producao_ticket set proxima_tentativa = null"));
+    EXPECT_EQ(a.Trabalha(), 1);
+    ASSERT_TRUE(semTrabalhos(a));
+    const QByteArray esperado =
+        cabecalho("COZINHA", 1) + kNegrito + "1 X-BURGUER\n" + kNormal + fim();
+    EXPECT_EQ(capturaEstavel(kFilaCozinha, esperado.size()), esperado);
+    EXPECT_EQ(situacao(), "I10N");
+}
+
+// An agent frozen after its claim (a machine suspended, a debugger) while another agent takes the
+// claim over and prints the ticket as a reprint: woken, it finds the claim gone and sends
+// nothing.
+TEST_F(ProducaoCups, AgenteQuePerdeuAReservaNaoEnviaNada) {
+    AgenteProducao::Opcoes outra = opcoes(QStringLiteral("outro"));
+    outra.segundosReserva = 1;
+    AgenteProducao outro(outra);
+    int enviadosPeloOutro = 0;
+    AgenteProducao::Opcoes congelada = opcoes(QStringLiteral("congelado"));
+    congelada.segundosReserva = 1;
+    congelada.antesDeEnviar = [&](int) {
+        for (int i = 0; i < 100 && enviadosPeloOutro == 0; ++i) {
+            QTest::qWait(100);
+            enviadosPeloOutro = outro.Trabalha();
+        }
+    };
+    AgenteProducao congelado(congelada);
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{suco, "SUCO DE LARANJA", 2, 5, 10}}), 0);
+    EXPECT_EQ(congelado.Trabalha(), 0);
+    ASSERT_EQ(enviadosPeloOutro, 1);
+    EXPECT_TRUE(registro.espera("pedido 1 (BAR) não enviado: outro agente o assumiu"));
+    ASSERT_TRUE(semTrabalhos(outro));
+    const QByteArray ticket =
+        cabecalho("BAR", 1) + kNegrito + "2 SUCO DE LARANJA\n" + kNormal + fim();
+    const QByteArray reimpresso = kInicio + kCabecalhoReimpressao + ticket.mid(kInicio.size());
+    EXPECT_EQ(capturaEstavel(kFilaBar, reimpresso.size()), reimpresso);
+    EXPECT_EQ(situacao(), "I10N");
+}
+
+// A queue that tries a failed job again by itself: each time the spooler puts the job back, the
+// agent cancels it and sends the ticket again after its own growing wait, one job per
+// interruption.
+TEST_F(ProducaoCups, FilaQueRepeteOTrabalhoNaoGeraUmaEnxurradaDeTrabalhos) {
+    impressoraDaCozinha(kFilaRepete);
+    std::unique_ptr<QFile> falha = falhaNaFila(kFilaRepete);
+    const int antes = sFila->trabalhos(kFilaRepete);
+    iniciaAgente().Inicia();
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{burguer, "X-BURGUER", 1, 10, 10}}), 0);
+    int tentativas = 0;
+    for (int i = 0; i < 300 && tentativas < 3; ++i) {
+        QTest::qWait(100);
+        tentativas =
+            ConsultaValor(QStringLiteral("select tentativas from producao_ticket")).toInt();
+    }
+    ASSERT_GE(tentativas, 3);
+    EXPECT_LE(sFila->trabalhos(kFilaRepete) - antes, tentativas + 1);
+    EXPECT_EQ(ConsultaValor(QStringLiteral("select reimpressao from producao_ticket")).toString(),
+              "S");
+    agente.reset();
+}
+
+// The spooler restarted (a service restart, an update) while a ticket is halfway out: it sends
+// the job again from its start once it is back. The agent, which could not ask about the job
+// meanwhile, cancels it and prints the ticket again as a reprint.
+TEST_F(ProducaoCups, SpoolerReiniciadoNoMeioDeUmPedidoOImprimeDeNovoComoReimpressao) {
+    impressoraDaCozinha(kFilaLenta);
+    iniciaAgente().Inicia();
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{burguer, "X-BURGUER", 1, 10, 10}}), 0);
+    const QByteArray cozinha =
+        cabecalho("COZINHA", 1) + kNegrito + "1 X-BURGUER\n" + kNormal + fim();
+    const QByteArray metade = cozinha.left(cozinha.size() / 2);
+    ASSERT_EQ(sFila->capturado(kFilaLenta, metade.size(), 10000), metade);
+    ASSERT_EQ(sFila->reinicia(), QString());
+
+    const QByteArray reimpresso = kInicio + kCabecalhoReimpressao + cozinha.mid(kInicio.size());
+    bool impresso = false;
+    for (int i = 0; i < 200 && !impresso; ++i) {
+        QTest::qWait(100);
+        impresso = situacao() == QLatin1String("I10N");
+    }
+    EXPECT_TRUE(impresso) << situacao().toStdString();
+    const QByteArray tudo = capturaEstavel(kFilaLenta, metade.size() + reimpresso.size());
+    EXPECT_TRUE(tudo.startsWith(metade));
+    EXPECT_TRUE(tudo.endsWith(reimpresso)) << tudo.toStdString();
+    EXPECT_FALSE(tudo.contains(cozinha)) << "no whole copy without the heading";
 }
 
 } // namespace

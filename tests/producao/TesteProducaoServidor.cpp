@@ -1,10 +1,12 @@
 // Printing agents as separate programs against a private Firebird server: one killed between the
 // print and the mark, and two working the same queue while a workstation registers items.
+#include "data/uAgenteProducao.h"
 #include "data/uDmTrevalo.h"
 #include "lib/uLibrary.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbTransacao.h"
 #include "tests/apoio/uServidorFirebird.h"
+#include "tests/producao/uBytesTicket.h"
 #include "tests/producao/uFilasProducao.h"
 
 #include <QElapsedTimer>
@@ -150,8 +152,7 @@ TEST_F(ProducaoServidor, AgenteMortoEntreImprimirEMarcarReimprimeComCabecalho) {
     EXPECT_TRUE(reimpresso.contains(kReimpressao));
     EXPECT_FALSE(impresso.contains(kReimpressao));
     QByteArray semCabecalho = reimpresso;
-    const qsizetype cabecalho = semCabecalho.indexOf(kReimpressao);
-    semCabecalho.remove(cabecalho - 6, 6 + kReimpressao.size() + 7);
+    semCabecalho.replace(producao::kCabecalhoReimpressao, "");
     EXPECT_EQ(semCabecalho, impresso) << "the reprint is the same ticket under its heading";
     EXPECT_EQ(conta("select impressoes from producao_ticket"), 1);
 
@@ -195,6 +196,72 @@ TEST_F(ProducaoServidor, DoisAgentesNaMesmaFilaImprimemCadaPedidoUmaVez) {
     EXPECT_EQ(conta("select count(distinct agente) from producao_ticket"), 2)
         << "both agents took part";
     EXPECT_EQ(conta("select sum(impressoes) from producao_ticket"), tickets);
+}
+
+// The agent killed (SIGKILL, or a service restart's SIGTERM) while its ticket is halfway out and
+// the queue then stopped: the spooler would send the whole job again, unmarked, once the queue
+// goes on. The job is kept in the database with its ticket, so the next agent goes on following
+// it, cancels it and prints the ticket again as a reprint.
+TEST_F(ProducaoServidor, AgenteParadoNoMeioDoTrabalhoOutroSegueOTrabalhoEReimprime) {
+    for (const int sinal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(sinal);
+        sFila->limpa();
+        executa("update producao_setor set impressora = '" + producao::kFilaLenta +
+                "' where id = 1");
+        const int conta =
+            trevalo->AbreMesaComItens(sinal == SIGKILL ? 1 : 2, {{1, "X-BURGUER", 2, 10, 20}});
+        ASSERT_GT(conta, 0);
+        QProcess& primeiro = agente(QStringLiteral("primeiro"));
+        // Halfway: the slow printer waits in the middle of the job.
+        ASSERT_FALSE(sFila->capturado(producao::kFilaLenta, 1, 10000).isEmpty());
+        ::kill(static_cast<pid_t>(primeiro.processId()), sinal);
+        ASSERT_TRUE(primeiro.waitForFinished(10000));
+        const QByteArray metade = sFila->capturado(producao::kFilaLenta, 1, 0);
+        ASSERT_EQ(sFila->comando("cupsdisable", {producao::kFilaLenta}), QString());
+
+        QProcess& segundo = agente(QStringLiteral("segundo"));
+        bool pendente = false;
+        for (int i = 0; i < 200 && !pendente; ++i) {
+            QTest::qWait(100);
+            pendente = conta("select count(*) from producao_ticket where estado = 'P' and "
+                             "reimpressao = 'S'") == 1;
+        }
+        EXPECT_TRUE(pendente) << segundo.readAllStandardError().toStdString();
+        ASSERT_EQ(sFila->comando("cupsenable", {producao::kFilaLenta}), QString());
+        ASSERT_TRUE(todosImpressos(30000)) << segundo.readAllStandardError().toStdString();
+        QTest::qWait(1500);
+        const QByteArray tudo = sFila->capturado(producao::kFilaLenta, 0, 0);
+        ASSERT_TRUE(tudo.startsWith(metade));
+        QByteArray resto = tudo.mid(metade.size());
+        EXPECT_TRUE(resto.contains(producao::kCabecalhoReimpressao)) << tudo.toStdString();
+        resto.replace(producao::kCabecalhoReimpressao, "");
+        EXPECT_TRUE(resto.startsWith(metade)) << "the whole ticket under the heading";
+        EXPECT_EQ(numerosImpressos(producao::kFilaLenta).size(), 2) << "the torn copy and one more";
+        ::kill(static_cast<pid_t>(segundo.processId()), SIGTERM);
+        ASSERT_TRUE(segundo.waitForFinished(10000));
+        executa("update producao_ticket set estado = 'I'");
+    }
+}
+
+// The server restarted under the agent: its connection is renewed on its next pass, and so is
+// its interest in the database's event, so that a ticket committed afterwards wakes it at once
+// rather than at the slow poll.
+TEST_F(ProducaoServidor, AgenteRenovaOAvisoDoBancoQuandoAConexaoERenovada) {
+    AgenteProducao::Opcoes opcoes;
+    opcoes.banco = principal->parametros();
+    opcoes.banco.banco = servidor.caminhoBanco();
+    opcoes.msVarredura = 600000;
+    AgenteProducao agente(opcoes);
+    agente.Inicia();
+    ASSERT_GT(trevalo->AbreMesaComItens(1, {{1, "X-BURGUER", 2, 10, 20}}), 0);
+    ASSERT_TRUE(todosImpressos(20000));
+    servidor.reinicia();
+    // Any pass renews the connection; this one is asked for, and given time to end.
+    agente.Acorda();
+    QTest::qWait(2000);
+    ASSERT_GT(trevalo->AbreMesaComItens(2, {{1, "X-BURGUER", 2, 10, 20}}), 0);
+    EXPECT_TRUE(todosImpressos(20000)) << "woken by the event, not by the ten-minute poll";
+    agente.Para();
 }
 
 } // namespace

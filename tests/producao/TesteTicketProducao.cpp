@@ -39,10 +39,10 @@ TEST(TicketProducao, ReimpressaoCancelamentoNotaESemCorte) {
     t.nota = QStringLiteral("TRANSFERIDO DA MESA 3 PARA A MESA 5");
     t.cortaPapel = false;
     t.linhas = {{1, QStringLiteral("SUCO"), false}};
-    const QByteArray esperado = kInicio + kGrandeLiga + "REIMPRESS\xC3O" + kGrandeDesliga + "\n" +
-                                kNegrito + "COZINHA" + kNormal + "  PEDIDO 123\n" + kGrandeLiga +
-                                "MESA 12" + kGrandeDesliga + "\n" + kGrandeLiga + "CANCELADO" +
-                                kGrandeDesliga + "\n" + "13/12/2026 20:05:09\n" + kNegrito +
+    const QByteArray esperado = kInicio + kCabecalhoReimpressao + kNegrito + "COZINHA" + kNormal +
+                                "  PEDIDO 123\n" + kGrandeLiga + "MESA 12" + kGrandeDesliga + "\n" +
+                                kGrandeLiga + "CANCELADO" + kGrandeDesliga + "\n" +
+                                "13/12/2026 20:05:09\n" + kNegrito +
                                 "TRANSFERIDO DA MESA 3 PARA A MESA 5\n" + kNormal + kRegua +
                                 kNegrito + "1 SUCO\n" + kNormal + kRegua + "\n\n\n";
     EXPECT_EQ(BytesTicketProducao(t), esperado);

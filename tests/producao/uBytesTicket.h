@@ -21,5 +21,11 @@ inline const QByteArray kNormal("\x1B"
                                 3);
 inline const QByteArray kCorte("\x1DV\x42\x00", 4);
 inline const QByteArray kRegua = QByteArray(42, '-') + '\n';
+// The heading of a reprint, in bold double height.
+inline const QByteArray kCabecalhoReimpressao = QByteArray("\x1B"
+                                                           "E\x01\x1D!\x01",
+                                                           6) +
+                                                "REIMPRESS\xC3O - CONFIRA SE J\xC1 FOI FEITO" +
+                                                kGrandeDesliga + "\n";
 
 } // namespace producao

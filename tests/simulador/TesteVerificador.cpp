@@ -150,7 +150,7 @@ struct Execucao {
         for (const int id : fila.Devidos()) {
             const std::optional<TicketReservado> r = fila.Reserva(id);
             captura += BytesTicketProducao(r->ticket);
-            fila.MarcaImpresso(id);
+            fila.MarcaImpresso(*fila.Garante(id), id);
         }
     }
 
@@ -159,7 +159,7 @@ struct Execucao {
         FilaProducao fila(banco.conexao(), "reimpressao", 60);
         ExecutaComando("update producao_ticket set estado = 'P' where id = :p", {{"p", id}});
         std::optional<TicketReservado> r = fila.Reserva(id);
-        fila.MarcaImpresso(id);
+        fila.MarcaImpresso(*fila.Garante(id), id);
         r->ticket.reimpressao = reimpressao;
         return BytesTicketProducao(r->ticket);
     }
