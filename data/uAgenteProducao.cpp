@@ -19,6 +19,8 @@ namespace {
 constexpr int kMsReconexao = 2000;
 // How often the spooler is asked about the jobs followed.
 constexpr int kMsAcompanhamento = 200;
+// How long the end waits for the sends under way.
+constexpr int kMsFimEnvios = 3000;
 // A little past the moment a retry or a claim's end is due, so that the database agrees.
 constexpr int kMsFolga = 50;
 
@@ -30,8 +32,49 @@ QString nomePadrao() {
 
 } // namespace
 
+// What wakes the agent's loop: a pass asked for, the database's event, a send that ended, the
+// end. Shared with the threads of the sends, which may outlive the agent.
+struct AgenteProducao::Despertar {
+    std::mutex trava;
+    std::condition_variable sinal;
+    bool acordado = false;
+    bool evento = false;
+
+    void acorda(bool pEvento = false) {
+        {
+            const std::lock_guard t(trava);
+            acordado = true;
+            evento = evento || pEvento;
+        }
+        sinal.notify_all();
+    }
+};
+
+// What a send's thread answers.
+struct AgenteProducao::Resultado {
+    std::mutex trava;
+    bool pronto = false;
+    QString motivo;
+    TrabalhoCups trabalho;
+
+    bool terminou() {
+        const std::lock_guard t(trava);
+        return pronto;
+    }
+};
+
+// A ticket's bytes on their way to its printer on a thread of their own, its claim held in the
+// transaction where the outcome will be written.
+struct AgenteProducao::Envio {
+    TicketReservado reservado;
+    std::unique_ptr<fb::Transacao> transacao;
+    std::shared_ptr<Resultado> resultado;
+    std::thread linha;
+};
+
 AgenteProducao::AgenteProducao(Opcoes pOpcoes)
-    : mOpcoes(std::move(pOpcoes)) {
+    : mOpcoes(std::move(pOpcoes))
+    , mDespertar(std::make_shared<Despertar>()) {
     if (mOpcoes.nome.isEmpty()) {
         mOpcoes.nome = nomePadrao();
     }
@@ -63,55 +106,83 @@ void AgenteProducao::conecta() {
 
 void AgenteProducao::registraEventos() {
     mEventos.reset();
-    mEventos =
-        std::make_unique<fb::Eventos>(*mConexao, QByteArrayLiteral("PRODUCAO_TICKET"), [this] {
-            {
-                const std::lock_guard trava(mTrava);
-                mEvento = true;
-                mAcordado = true;
-            }
-            mSinal.notify_all();
-        });
+    mEventos = std::make_unique<fb::Eventos>(*mConexao, QByteArrayLiteral("PRODUCAO_TICKET"),
+                                             [d = mDespertar] { d->acorda(true); });
     mAnexoEventos = mConexao->compartilhaAnexo();
 }
 
 void AgenteProducao::desconecta() {
+    abandonaEnvios();
     mEventos.reset();
     mAnexoEventos = {};
     mFila.reset();
     mConexao.reset();
 }
 
-bool AgenteProducao::envia(const TicketReservado& r) {
+bool AgenteProducao::impressoraOcupada(const QString& pImpressora) const {
+    return std::any_of(mEnvios.begin(), mEnvios.end(), [&](const std::unique_ptr<Envio>& e) {
+        return e->reservado.impressora == pImpressora;
+    });
+}
+
+void AgenteProducao::iniciaEnvio(const TicketReservado& r) {
     const int id = r.ticket.id;
     if (mOpcoes.antesDeEnviar) {
         mOpcoes.antesDeEnviar(id);
     }
-    const std::unique_ptr<fb::Transacao> t = mFila->Garante(id);
-    if (!t) {
+    auto envio = std::make_unique<Envio>();
+    envio->reservado = r;
+    envio->transacao = mFila->Garante(id);
+    if (!envio->transacao) {
         registra(QStringLiteral("pedido %1 (%2) não enviado: outro agente o assumiu")
                      .arg(id)
                      .arg(r.ticket.setor));
-        return false;
+        return;
     }
-    TrabalhoCups trabalho;
-    const QString motivo =
-        r.impressora.trimmed().isEmpty()
-            ? QStringLiteral("Setor %1 sem impressora definida").arg(r.ticket.setor)
-            : ImprimeBruto(r.impressora, BytesTicketProducao(r.ticket),
-                           QStringLiteral("Pedido %1").arg(id), &trabalho);
-    if (!motivo.isEmpty()) {
-        mFila->MarcaFalha(*t, id, motivo);
+    if (r.impressora.trimmed().isEmpty()) {
+        const QString motivo =
+            QStringLiteral("Setor %1 sem impressora definida").arg(r.ticket.setor);
+        mFila->MarcaFalha(*envio->transacao, id, motivo);
         registra(
             QStringLiteral("pedido %1 (%2) não impresso: %3").arg(id).arg(r.ticket.setor, motivo));
+        return;
+    }
+    envio->resultado = std::make_shared<Resultado>();
+    // Each printer on a thread of its own: one that hangs holds only its own tickets.
+    envio->linha = std::thread([resultado = envio->resultado, despertar = mDespertar,
+                                impressora = r.impressora, bytes = BytesTicketProducao(r.ticket),
+                                documento = QStringLiteral("Pedido %1").arg(id)] {
+        TrabalhoCups trabalho;
+        const QString motivo = ImprimeBruto(impressora, bytes, documento, &trabalho);
+        {
+            const std::lock_guard t(resultado->trava);
+            resultado->motivo = motivo;
+            resultado->trabalho = trabalho;
+            resultado->pronto = true;
+        }
+        despertar->acorda();
+    });
+    mEnvios.push_back(std::move(envio));
+}
+
+bool AgenteProducao::terminaEnvio(Envio& e) {
+    e.linha.join();
+    const TicketReservado& r = e.reservado;
+    const int id = r.ticket.id;
+    if (!e.resultado->motivo.isEmpty()) {
+        mFila->MarcaFalha(*e.transacao, id, e.resultado->motivo);
+        registra(QStringLiteral("pedido %1 (%2) não impresso: %3")
+                     .arg(id)
+                     .arg(r.ticket.setor, e.resultado->motivo));
         return false;
     }
     if (mOpcoes.antesDeMarcar) {
         mOpcoes.antesDeMarcar(id);
     }
     const QString reimpressao = r.ticket.reimpressao ? QStringLiteral(" (REIMPRESSÃO)") : QString();
+    const TrabalhoCups& trabalho = e.resultado->trabalho;
     if (trabalho.id != 0) {
-        mFila->AnotaTrabalho(*t, id, trabalho);
+        mFila->AnotaTrabalho(*e.transacao, id, trabalho);
         ++mSeguidos;
         registra(QStringLiteral("pedido %1%2 entregue ao spooler: trabalho %3 da fila %4")
                      .arg(id)
@@ -120,9 +191,57 @@ bool AgenteProducao::envia(const TicketReservado& r) {
                      .arg(trabalho.fila));
         return true;
     }
-    mFila->MarcaImpresso(*t, id);
+    mFila->MarcaImpresso(*e.transacao, id);
     registra(QStringLiteral("pedido %1 impresso em %2%3").arg(id).arg(r.ticket.setor, reimpressao));
     return true;
+}
+
+int AgenteProducao::recolheEnvios(bool pTodos) {
+    int impressos = 0;
+    while (!mEnvios.empty()) {
+        const auto fim = std::find_if(mEnvios.begin(), mEnvios.end(),
+                                      [](const auto& e) { return e->resultado->terminou(); });
+        if (fim == mEnvios.end()) {
+            if (!pTodos) {
+                break;
+            }
+            std::unique_lock t(mDespertar->trava);
+            mDespertar->sinal.wait_for(t, std::chrono::milliseconds(kMsAcompanhamento));
+            continue;
+        }
+        const std::unique_ptr<Envio> envio = std::move(*fim);
+        mEnvios.erase(fim);
+        if (terminaEnvio(*envio)) {
+            ++impressos;
+        }
+    }
+    return impressos;
+}
+
+void AgenteProducao::abandonaEnvios() {
+    // Those that end within a little while are written as usual.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMsFimEnvios);
+    while (!mEnvios.empty() && std::chrono::steady_clock::now() < limite) {
+        try {
+            recolheEnvios(false);
+        } catch (const fb::Erro&) {
+            break;
+        }
+        std::unique_lock t(mDespertar->trava);
+        mDespertar->sinal.wait_until(
+            t, std::min(limite, std::chrono::steady_clock::now() +
+                                    std::chrono::milliseconds(kMsAcompanhamento)));
+    }
+    // A send still hanging is left to its thread; its claim runs out and the ticket is printed
+    // again, headed as a reprint.
+    for (const std::unique_ptr<Envio>& e : mEnvios) {
+        registra(QStringLiteral("pedido %1 (%2): a impressora %3 não respondeu; o pedido sairá "
+                                "de novo como reimpressão")
+                     .arg(e->reservado.ticket.id)
+                     .arg(e->reservado.ticket.setor, e->reservado.impressora));
+        e->linha.detach();
+    }
+    mEnvios.clear();
 }
 
 void AgenteProducao::trataTrabalho(const TrabalhoSeguido& s) {
@@ -183,39 +302,46 @@ int AgenteProducao::Acompanha() {
     return mSeguidos;
 }
 
+int AgenteProducao::despacha() {
+    int reservados = 0;
+    for (const TicketDevido& devido : mFila->Devidos()) {
+        if (mParar) {
+            break;
+        }
+        // Its printer's tickets go one after the other.
+        if (impressoraOcupada(devido.impressora)) {
+            continue;
+        }
+        const std::optional<TicketReservado> r = mFila->Reserva(devido.id);
+        if (!r) {
+            continue;
+        }
+        ++reservados;
+        if (r->trabalho) {
+            ++mSeguidos;
+            registra(QStringLiteral("pedido %1 (%2): segue o trabalho %3 da fila %4, deixado por "
+                                    "outro agente")
+                         .arg(r->ticket.id)
+                         .arg(r->ticket.setor)
+                         .arg(r->trabalho->trabalho.id)
+                         .arg(r->trabalho->trabalho.fila));
+            continue;
+        }
+        iniciaEnvio(*r);
+    }
+    return reservados;
+}
+
 int AgenteProducao::Trabalha() {
     conecta();
     Acompanha();
     int impressos = 0;
+    // Until everything due was claimed by this or another agent, or failed and waits for its
+    // next try.
     for (;;) {
-        const QList<int> devidos = mFila->Devidos();
-        int reservados = 0;
-        for (const int id : devidos) {
-            if (mParar) {
-                return impressos;
-            }
-            const std::optional<TicketReservado> r = mFila->Reserva(id);
-            if (!r) {
-                continue;
-            }
-            ++reservados;
-            if (r->trabalho) {
-                ++mSeguidos;
-                registra(QStringLiteral("pedido %1 (%2): segue o trabalho %3 da fila %4, "
-                                        "deixado por outro agente")
-                             .arg(id)
-                             .arg(r->ticket.setor)
-                             .arg(r->trabalho->trabalho.id)
-                             .arg(r->trabalho->trabalho.fila));
-                continue;
-            }
-            if (envia(*r)) {
-                ++impressos;
-            }
-        }
-        // Everything due was claimed by this or another agent, or failed and waits for its
-        // next try.
-        if (reservados == 0) {
+        const int reservados = despacha();
+        impressos += recolheEnvios(true);
+        if (reservados == 0 || mParar) {
             return impressos;
         }
     }
@@ -228,9 +354,9 @@ void AgenteProducao::Executa() {
             conecta();
             bool rearma = false;
             {
-                const std::lock_guard trava(mTrava);
-                rearma = std::exchange(mEvento, false);
-                mAcordado = false;
+                const std::lock_guard trava(mDespertar->trava);
+                rearma = std::exchange(mDespertar->evento, false);
+                mDespertar->acordado = false;
             }
             // A connection renewed under the agent (the server came back) lost the interest:
             // asked for again, then a pass finds what was committed meanwhile.
@@ -240,11 +366,19 @@ void AgenteProducao::Executa() {
                 // Armed again before the pass: a ticket committed during it calls back at once.
                 mEventos->rearma();
             }
-            Trabalha();
+            recolheEnvios(false);
+            Acompanha();
+            while (despacha() > 0 && !mParar) {
+            }
+            recolheEnvios(false);
             if (const std::optional<qint64> ms = mFila->MsAteProximo()) {
                 espera = std::min(espera, std::chrono::milliseconds(*ms + kMsFolga));
             }
-            if (mSeguidos > 0) {
+            if (!mEnvios.empty()) {
+                // A ticket waiting behind its printer's send is due already: the send's end
+                // wakes the loop.
+                espera = std::chrono::milliseconds(kMsAcompanhamento);
+            } else if (mSeguidos > 0) {
                 espera = std::min(espera, std::chrono::milliseconds(kMsAcompanhamento));
             }
         } catch (const fb::Erro& e) {
@@ -252,8 +386,9 @@ void AgenteProducao::Executa() {
             desconecta();
             espera = std::chrono::milliseconds(kMsReconexao);
         }
-        std::unique_lock trava(mTrava);
-        mSinal.wait_for(trava, espera, [this] { return mAcordado || mParar.load(); });
+        std::unique_lock trava(mDespertar->trava);
+        mDespertar->sinal.wait_for(trava, espera,
+                                   [this] { return mDespertar->acordado || mParar.load(); });
     }
     desconecta();
 }
@@ -265,19 +400,15 @@ void AgenteProducao::Inicia() {
 
 void AgenteProducao::Para() {
     {
-        const std::lock_guard trava(mTrava);
+        const std::lock_guard trava(mDespertar->trava);
         mParar = true;
     }
-    mSinal.notify_all();
+    mDespertar->sinal.notify_all();
     if (mLinha.joinable()) {
         mLinha.join();
     }
 }
 
 void AgenteProducao::Acorda() {
-    {
-        const std::lock_guard trava(mTrava);
-        mAcordado = true;
-    }
-    mSinal.notify_all();
+    mDespertar->acorda();
 }

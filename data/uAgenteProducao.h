@@ -7,7 +7,9 @@
 // database, that its claim still holds, and holds it until the outcome is written: a claim
 // another agent took over sends nothing. A ticket handed to a CUPS queue stays claimed while its
 // job is followed, its job kept in the database so that any agent can go on following it, and is
-// printed only when the spooler says the job completed (see data/uAgenteProducaoCups).
+// printed only when the spooler says the job completed (see data/uAgenteProducaoCups). Each
+// printer's tickets go out on a thread of their own, one after the other: a printer that hangs
+// holds back only its own tickets, and the end waits a few seconds at most for it.
 #include "platform/fb/FbConexao.h"
 
 #include <QString>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class FilaProducao;
 struct TicketReservado;
@@ -43,7 +46,8 @@ public:
     };
 
     explicit AgenteProducao(Opcoes pOpcoes);
-    // Stops the loop and waits for its thread.
+    // Stops the loop and waits for its thread; a send that still hangs after a few seconds is left
+    // behind, its ticket printed again later as a reprint.
     ~AgenteProducao();
     AgenteProducao(const AgenteProducao&) = delete;
     AgenteProducao& operator=(const AgenteProducao&) = delete;
@@ -67,8 +71,21 @@ private:
     void conecta();
     void desconecta();
     void registraEventos();
-    // Sends a claimed ticket and writes the outcome; true when it went to its printer.
-    bool envia(const TicketReservado& reservado);
+    struct Despertar;
+    struct Resultado;
+    struct Envio;
+    // Claims the due tickets whose printers are free and starts their sends; answers how many
+    // it claimed.
+    int despacha();
+    bool impressoraOcupada(const QString& pImpressora) const;
+    // Checks the claim and starts sending the ticket on a thread of its own.
+    void iniciaEnvio(const TicketReservado& pReservado);
+    // Writes the outcome of an ended send; true when the ticket went to its printer.
+    bool terminaEnvio(Envio& pEnvio);
+    // Writes the sends that ended, or waits for all of them; answers how many went.
+    int recolheEnvios(bool pTodos);
+    // At the end: the sends that still hang are left to their threads, unwritten.
+    void abandonaEnvios();
     void trataTrabalho(const TrabalhoSeguido& seguido);
     void registra(const QString& texto) const;
 
@@ -77,13 +94,11 @@ private:
     std::unique_ptr<FilaProducao> mFila;
     std::unique_ptr<fb::Eventos> mEventos;
     // The attachment the event was asked for on.
-    api::Ref<Firebird::IAttachment> mAnexoEventos;
+    fb::api::Ref<Firebird::IAttachment> mAnexoEventos;
     int mSeguidos = 0;
+    std::vector<std::unique_ptr<Envio>> mEnvios;
     mutable std::mutex mTravaRegistro; // the record is written from the event's thread too
-    std::mutex mTrava;
-    std::condition_variable mSinal;
-    bool mAcordado = false;
-    bool mEvento = false;
+    std::shared_ptr<Despertar> mDespertar;
     std::atomic<bool> mParar{false};
     std::thread mLinha;
 };

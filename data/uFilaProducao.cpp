@@ -59,20 +59,21 @@ FilaProducao::FilaProducao(fb::Conexao& pConexao, QString pAgente, int pSegundos
     , mAgente(std::move(pAgente))
     , mSegundosReserva(pSegundosReserva) {}
 
-QList<int> FilaProducao::Devidos(int pLimite) {
+QList<TicketDevido> FilaProducao::Devidos(int pLimite) {
     fb::Transacao t(mConexao, fb::Transacao::Modo::Leitura);
-    fb::Comando c(t, QStringLiteral("select first %1 id from producao_ticket where "
-                                    "estado in ('P', 'R') and (%2 or %3) order by id")
+    fb::Comando c(t, QStringLiteral("select first %1 t.id, s.impressora from producao_ticket t "
+                                    "left join producao_setor s on s.id = t.id_setor where "
+                                    "t.estado in ('P', 'R') and (%2 or %3) order by t.id")
                          .arg(pLimite)
                          .arg(kPendenteNaHora, kReservaVencida));
     c.define(QStringLiteral("pSegundos"), mSegundosReserva);
     c.executa();
-    QList<int> ids;
+    QList<TicketDevido> devidos;
     while (c.proxima()) {
-        ids.append(c.valor(0).toInt());
+        devidos.append({c.valor(0).toInt(), c.valor(1).toString()});
     }
     t.commit();
-    return ids;
+    return devidos;
 }
 
 std::optional<qint64> FilaProducao::MsAteProximo() {

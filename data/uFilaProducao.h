@@ -25,6 +25,12 @@ struct TicketReservado {
     std::optional<TrabalhoSeguido> trabalho;
 };
 
+// A ticket that may be claimed now and its sector's printer.
+struct TicketDevido {
+    int id = 0;
+    QString impressora;
+};
+
 class FilaProducao {
 public:
     // pSegundosReserva: how long a claim may stay unmarked before the ticket is taken as never
@@ -33,7 +39,7 @@ public:
 
     // The tickets that may be claimed now, oldest first: pending ones whose next try has come,
     // and claims older than the claim time.
-    QList<int> Devidos(int pLimite = 50);
+    QList<TicketDevido> Devidos(int pLimite = 50);
     // Milliseconds until a pending ticket's next try or a claim's end comes, by the database's
     // clock; empty when no ticket waits for either.
     std::optional<qint64> MsAteProximo();

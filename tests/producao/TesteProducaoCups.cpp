@@ -29,6 +29,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace producao;
 using Dialogos::Resposta;
@@ -363,7 +367,6 @@ TEST_F(ProducaoCups, AgenteQuePerdeuAReservaNaoEnviaNada) {
     AgenteProducao outro(outra);
     int enviadosPeloOutro = 0;
     AgenteProducao::Opcoes congelada = opcoes(QStringLiteral("congelado"));
-    congelada.segundosReserva = 1;
     congelada.antesDeEnviar = [&](int) {
         for (int i = 0; i < 100 && enviadosPeloOutro == 0; ++i) {
             QTest::qWait(100);
@@ -429,6 +432,48 @@ TEST_F(ProducaoCups, SpoolerReiniciadoNoMeioDeUmPedidoOImprimeDeNovoComoReimpres
     EXPECT_TRUE(tudo.startsWith(metade));
     EXPECT_TRUE(tudo.endsWith(reimpresso)) << tudo.toStdString();
     EXPECT_FALSE(tudo.contains(cozinha)) << "no whole copy without the heading";
+}
+
+// A receipt printer on a device that takes nothing more (a USB printer out of paper): the bar's
+// tickets still go out, and the agent ends while the kitchen's send still hangs.
+TEST_F(ProducaoCups, ImpressoraTravadaNaoSeguraOsOutrosSetoresNemOFim) {
+    const int mestre = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(mestre, 0);
+    ASSERT_EQ(grantpt(mestre), 0);
+    ASSERT_EQ(unlockpt(mestre), 0);
+    const QByteArray dispositivo = ptsname(mestre);
+    const int escravo = ::open(dispositivo.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(escravo, 0);
+    termios modo{};
+    tcgetattr(escravo, &modo);
+    cfmakeraw(&modo);
+    tcsetattr(escravo, TCSANOW, &modo);
+    // Nobody reads the other end: once the terminal's buffer is full, a write waits.
+    const QByteArray bloco(512, 'x');
+    while (::write(escravo, bloco.constData(), bloco.size()) > 0) {
+    }
+    impressoraDaCozinha(QString::fromLocal8Bit(dispositivo));
+    iniciaAgente().Inicia();
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa12, {{burguer, "X-BURGUER", 1, 10, 10},
+                                                  {suco, "SUCO DE LARANJA", 2, 5, 10}}),
+              0);
+    const QByteArray bar = cabecalho("BAR", 2) + kNegrito + "2 SUCO DE LARANJA\n" + kNormal + fim();
+    EXPECT_EQ(sFila->capturado(kFilaBar, bar.size(), 10000), bar);
+    agente.reset();
+    EXPECT_TRUE(registro.espera("pedido 1 (COZINHA): a impressora"));
+    EXPECT_EQ(
+        ConsultaValor(QStringLiteral("select estado from producao_ticket where id = 1")).toString(),
+        "R")
+        << "claimed, to be printed again once the claim runs out";
+    // The send left behind ends.
+    QByteArray lixo(4096, '\0');
+    for (int i = 0; i < 100; ++i) {
+        while (::read(mestre, lixo.data(), lixo.size()) > 0) {
+        }
+        QTest::qWait(20);
+    }
+    ::close(escravo);
+    ::close(mestre);
 }
 
 } // namespace

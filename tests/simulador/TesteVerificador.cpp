@@ -147,7 +147,8 @@ struct Execucao {
             {"tipo", "servidor"}, {"alvo", "-"}, {"inicio", kCura - 2500}, {"fim", kCura}};
 
         FilaProducao fila(banco.conexao(), "agente", 60);
-        for (const int id : fila.Devidos()) {
+        for (const TicketDevido& devido : fila.Devidos()) {
+            const int id = devido.id;
             const std::optional<TicketReservado> r = fila.Reserva(id);
             captura += BytesTicketProducao(r->ticket);
             fila.MarcaImpresso(*fila.Garante(id), id);
