@@ -208,9 +208,8 @@ TEST_F(ProducaoServidor, AgenteParadoNoMeioDoTrabalhoOutroSegueOTrabalhoEReimpri
         sFila->limpa();
         executa("update producao_setor set impressora = '" + producao::kFilaLenta +
                 "' where id = 1");
-        const int conta =
-            trevalo->AbreMesaComItens(sinal == SIGKILL ? 1 : 2, {{1, "X-BURGUER", 2, 10, 20}});
-        ASSERT_GT(conta, 0);
+        ASSERT_GT(
+            trevalo->AbreMesaComItens(sinal == SIGKILL ? 1 : 2, {{1, "X-BURGUER", 2, 10, 20}}), 0);
         QProcess& primeiro = agente(QStringLiteral("primeiro"));
         // Halfway: the slow printer waits in the middle of the job.
         ASSERT_FALSE(sFila->capturado(producao::kFilaLenta, 1, 10000).isEmpty());
