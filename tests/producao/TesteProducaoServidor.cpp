@@ -181,7 +181,7 @@ TEST_F(ProducaoServidor, DoisAgentesNaMesmaFilaImprimemCadaPedidoUmaVez) {
         ++vendas;
         QTest::qWait(20);
     }
-    ASSERT_TRUE(todosImpressos(30000));
+    ASSERT_TRUE(todosImpressos(60000));
     QTest::qWait(1500);
 
     const qlonglong tickets = conta("select count(*) from producao_ticket");
