@@ -449,8 +449,13 @@ TEST_F(ProducaoCups, ImpressoraTravadaNaoSeguraOsOutrosSetoresNemOFim) {
     cfmakeraw(&modo);
     tcsetattr(escravo, TCSANOW, &modo);
     // Nobody reads the other end: once the terminal's buffer is full, a write waits.
+    // The terminal moves what it holds to the other end's buffer a little later: filled until
+    // it stays full.
     const QByteArray bloco(512, 'x');
-    while (::write(escravo, bloco.constData(), bloco.size()) > 0) {
+    for (int i = 0; i < 40; ++i) {
+        while (::write(escravo, bloco.constData(), bloco.size()) > 0) {
+        }
+        QTest::qWait(25);
     }
     impressoraDaCozinha(QString::fromLocal8Bit(dispositivo));
     iniciaAgente().Inicia();
