@@ -2,7 +2,6 @@
 
 #include "data/uFilaProducao.h"
 #include "data/uTicketProducao.h"
-#include "lib/uCriaBanco.h"
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbEventos.h"
 #include "platform/fb/FbTransacao.h"
@@ -97,9 +96,6 @@ void AgenteProducao::conecta() {
     }
     mConexao = std::make_unique<fb::Conexao>(mOpcoes.banco);
     mConexao->abre();
-    // A database whose production tables came before the jobs were kept gets their table.
-    CompletaSchema(*mConexao, QStringLiteral("PRODUCAO_TRABALHO"),
-                   QStringLiteral("producao_trabalhos.sql"));
     mFila = std::make_unique<FilaProducao>(*mConexao, mOpcoes.nome, mOpcoes.segundosReserva);
     registraEventos();
 }
