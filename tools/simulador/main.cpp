@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         }
         return ExecutaSimulacao({conexao, parser.value(a.estacoes).toInt(),
                                  parser.value(a.segundos).toInt(), semente,
-                                 parser.value(a.mesas).toInt()},
+                                 parser.value(a.mesas).toInt(), parser.value(a.pausa).toInt()},
                                 saida);
     });
 }

@@ -161,7 +161,8 @@ int ExecutaSimulacao(const OpcoesSimulacao& opcoes, QTextStream& saida) {
                          << QStringLiteral("--estacao") << prefixo + QString::number(e)
                          << QStringLiteral("--semente") << QString::number(opcoes.semente + e)
                          << QStringLiteral("--largada") << QString::number(largada)
-                         << QStringLiteral("--fim") << QString::number(fim));
+                         << QStringLiteral("--fim") << QString::number(fim)
+                         << QStringLiteral("--pausa") << QString::number(opcoes.pausa));
         filhos.push_back(std::move(filho));
     }
     RelatorioEstacao total;

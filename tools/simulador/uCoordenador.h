@@ -14,6 +14,7 @@ struct OpcoesSimulacao {
     int segundos = 60;
     quint64 semente = 0;
     int mesas = 12; // registered tables the database is given when it has fewer
+    int pausa = 0;  // a workstation's average wait between two operations, in ms
 };
 
 // Registers tables up to `quantas` on the session connection, each with its own description.

@@ -3,6 +3,7 @@
 #include "lib/uLibrary.h"
 #include "lib/uMensagens.h"
 #include "platform/fb/FbComando.h"
+#include "platform/fb/FbConexao.h"
 #include "platform/fb/FbContador.h"
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbTransacao.h"
@@ -14,6 +15,7 @@
 
 #include <QDateTime>
 #include <QThread>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -28,6 +30,9 @@ struct Peso {
     int fechar = 15;
 };
 constexpr Peso kPesos;
+
+// Between two actions of a workstation that could not reach the server.
+constexpr qint64 kEsperaSemConexaoMs = 500;
 
 struct ProdutoCardapio {
     int id;
@@ -156,8 +161,16 @@ QString EstacaoSimulada::nome(Desfecho::Resultado resultado) {
 
 void EstacaoSimulada::executa(qint64 fim, int pausa) {
     while (QDateTime::currentMSecsSinceEpoch() < fim) {
-        if (pausa > 0) {
-            QThread::msleep(static_cast<unsigned long>(sorteia(2 * pausa + 1)));
+        // A waiter who cannot reach the server reads the box and tries again a moment later.
+        const qint64 espera = (pausa > 0 ? sorteia(2 * pausa + 1) : 0) +
+                              (gConexao->perdida() ? kEsperaSemConexaoMs : 0);
+        if (espera > 0) {
+            // The wait ends with the shift: no action starts after the deadline.
+            const qint64 ate = std::min(QDateTime::currentMSecsSinceEpoch() + espera, fim);
+            QThread::msleep(static_cast<unsigned long>(ate - QDateTime::currentMSecsSinceEpoch()));
+            if (ate >= fim) {
+                break;
+            }
         }
         Operacao operacao = sorteiaOperacao();
         // Without a red button on the board the waiter opens a table first.
@@ -194,10 +207,12 @@ void EstacaoSimulada::executaOperacao(Operacao operacao) {
     }
     mUltimaCaixa.clear();
     const qint64 caixasAntes = caixasMostradas();
+    mExecucoesNaEscrita.reset();
     bool gravou = false;
     // Each operation runs as the board runs its commands: an error is shown in a box. Whether
-    // the database kept what was asked is told by the error: a connection lost on the way leaves
-    // it unknown, any other error rolled the transaction back.
+    // the database kept what was asked is told by the error: a connection lost once the write
+    // may have reached the server leaves it unknown; a connection lost before (the reads that
+    // lead to it, or the reconnection at its start) or any other error wrote nothing.
     const auto erro = [&](Resultado resultado, const QString& texto) {
         mDesfecho.resultado = mDesfecho.escrito ? Resultado::Confirmado : resultado;
         mDesfecho.mensagem = texto;
@@ -229,7 +244,9 @@ void EstacaoSimulada::executaOperacao(Operacao operacao) {
         mDesfecho.resultado = feito ? Resultado::Confirmado : Resultado::Recusado;
         mDesfecho.mensagem = caixasMostradas() != caixasAntes ? mUltimaCaixa : QString();
     } catch (const fb::Erro& e) {
-        erro(e.conexaoPerdida() ? Resultado::Desconhecido : Resultado::Falhou, TextoErroBanco(e));
+        erro(e.conexaoPerdida() && escritaPodeTerChegado() ? Resultado::Desconhecido
+                                                           : Resultado::Falhou,
+             TextoErroBanco(e));
     } catch (const std::exception& e) {
         erro(Resultado::Falhou, QString::fromUtf8(e.what()));
     }
@@ -357,6 +374,14 @@ QString EstacaoSimulada::idOperacao() const {
     return QStringLiteral("%1-%2").arg(mMarca).arg(mOperacoes);
 }
 
+void EstacaoSimulada::comecaEscrita() {
+    mExecucoesNaEscrita = fb::ContadorIdas().execucoes.load();
+}
+
+bool EstacaoSimulada::escritaPodeTerChegado() const {
+    return mExecucoesNaEscrita && fb::ContadorIdas().execucoes.load() != *mExecucoesNaEscrita;
+}
+
 void EstacaoSimulada::registraAlvo() {
     if (mDiario != nullptr) {
         mDiario->registra({{QStringLiteral("t"), Diario::agora()},
@@ -389,6 +414,7 @@ bool EstacaoSimulada::abreMesa() {
     bool gravou = false;
     if (MesaEscolhidaLivre(mTrevalo, 0, idMesa)) {
         const int ultimo = ultimoIDItem();
+        comecaEscrita();
         const int idConta = mTrevalo.AbreMesaComItens(idMesa, mItens);
         if (idConta > 0) {
             mDesfecho.escrito = true;
@@ -412,6 +438,7 @@ bool EstacaoSimulada::vendeItem() {
     mDesfecho.conta = mTrevalo.CdsMesasAbertas.inteiro(QStringLiteral("ID"));
     const int ultimo = ultimoIDItem();
     const qint64 antes = caixasMostradas();
+    comecaEscrita();
     GravaItensMesa(mTrevalo, idMesa, idMesa, mItens);
     // Without the warning of a closed account the items were written.
     mDesfecho.escrito = caixasMostradas() == antes;
@@ -443,6 +470,7 @@ bool EstacaoSimulada::transfereItem() {
         return false;
     }
     const qint64 antes = caixasMostradas();
+    comecaEscrita();
     if (!TransfereItem(mTrevalo, *item, destinos)) {
         return false; // the waiter gives up with Esc
     }
@@ -463,12 +491,15 @@ bool EstacaoSimulada::cancelaItem() {
         itens.vaiPara(sorteia(static_cast<int>(itens.quantidade())));
     }
     anotaItemAtual();
+    registraAlvo();
     const qint64 antes = caixasMostradas();
+    comecaEscrita();
     return CancelaItemAtual(mTrevalo) && caixasMostradas() == antes;
 }
 
 // "Atualiza Mesas": what writes, if anything, are totals already due.
 bool EstacaoSimulada::atualizaMesas() {
+    comecaEscrita();
     mTrevalo.Dados_Mesa();
     mTrevalo.Dados_MesasAbertas();
     mQuadro.PreencheMesas();
@@ -492,6 +523,8 @@ bool EstacaoSimulada::fechaNoCaixa() {
         return false;
     }
     mDesfecho.conta = abertas.at(sorteia(static_cast<int>(abertas.size())));
+    registraAlvo();
+    comecaEscrita();
     const std::optional<ContaFechada> fechada = FechaContaNoCaixa(mDesfecho.conta);
     if (fechada) {
         mRelatorio.fechadas << *fechada;

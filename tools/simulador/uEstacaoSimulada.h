@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <random>
 
 class Diario;
@@ -64,6 +65,11 @@ private:
     // The record's line of what the operation under way is about to write to (its table and
     // account, the item, the destination), before it asks the database.
     void registraAlvo();
+    // The operation under way starts to ask for its write: what the engine was asked from here
+    // on may have changed the database.
+    void comecaEscrita();
+    // Whether the operation under way asked the engine for anything since its write began.
+    bool escritaPodeTerChegado() const;
     // The operation under way, "<marca>-<n>".
     QString idOperacao() const;
     // Looks up, among the items written since `ultimoID`, those just written; adds them to the
@@ -87,6 +93,9 @@ private:
     QList<TDmTrevalo::ItemMesa> mItens; // drawn for the operation under way
     Desfecho mDesfecho;
     QString mUltimaCaixa; // the text of the last box that was not a question
+    // The engine's count of statements run when the operation under way began its write; none
+    // before it.
+    std::optional<quint64> mExecucoesNaEscrita;
     TDmTrevalo mTrevalo;
     TQuadroMesas mQuadro{mTrevalo};
     RelatorioEstacao mRelatorio;
