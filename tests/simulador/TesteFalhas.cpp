@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -19,6 +20,30 @@ namespace {
 
 constexpr int kSegundos = 60;
 constexpr int kIntervalo = 10;
+
+// The least confirmed work of each kind a short run must hold against the database: a run that
+// spends its minute on failures and unknown outcomes checks almost nothing, whatever its checker
+// says. Far below what a loaded machine does (abrir 20, vender 62, transferir 16, cancelar 27,
+// fechar 25, enviar 18 at a load average of 20).
+struct Minimo {
+    const char* operacao;
+    qint64 conferidas;
+};
+constexpr Minimo kMinimos[]{{"abrir", 8},    {"vender", 20}, {"transferir", 5},
+                            {"cancelar", 8}, {"fechar", 8},  {"enviar", 6}};
+
+// "conferidas: abrir 20, cancelar 27, ..." of the checker's figures: how many of that kind were
+// confirmed and held against the database.
+qint64 conferidas(const QString& saida, const char* operacao) {
+    const QRegularExpression linha(QStringLiteral("^conferidas: (.*)$"),
+                                   QRegularExpression::MultilineOption);
+    for (const QString& parte : linha.match(saida).captured(1).split(QStringLiteral(", "))) {
+        if (parte.section(' ', 0, -2) == QLatin1String(operacao)) {
+            return parte.section(' ', -1).toLongLong();
+        }
+    }
+    return 0;
+}
 
 TEST(Falhas, ExecucaoCurtaSemViolacoes) {
     ASSERT_EQ(geteuid(), 0u) << "a execução com falhas precisa de root (ip netns)";
@@ -44,6 +69,9 @@ TEST(Falhas, ExecucaoCurtaSemViolacoes) {
     EXPECT_EQ(simulador.exitCode(), 0) << "semente " << semente.constData();
     EXPECT_TRUE(saida.contains(QStringLiteral("semente ") + QString::fromLatin1(semente)));
     EXPECT_TRUE(saida.contains(QStringLiteral("; violações 0"))) << saida.toStdString();
+    for (const Minimo& m : kMinimos) {
+        EXPECT_GE(conferidas(saida, m.operacao), m.conferidas) << m.operacao;
+    }
 
     // Every kind struck in every interval, each healed after it began.
     QMap<QString, int> porTipo;

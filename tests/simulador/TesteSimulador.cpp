@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -62,6 +63,46 @@ TEST(Simulador, EstacoesAoMesmoTempoMantemAsInvariantes) {
     for (const char* tipo : {"abrir", "vender", "transferir", "cancelar", "fechar"}) {
         EXPECT_GT(gravadas.value(QString::fromLatin1(tipo)), 0) << tipo;
     }
+}
+
+// A waiter who waits an hour on average between two actions does nothing in a run of seconds:
+// the wait reaches every workstation, and ends with the run.
+TEST(Simulador, PausaChegaAsEstacoes) {
+    ServidorFirebird servidor;
+    QProcess simulador;
+    simulador.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    simulador.start(QStringLiteral(CM_SIMULADOR),
+                    {"--banco", servidor.caminhoBanco(), "--estacoes", "2", "--segundos", "3",
+                     "--semente", "5", "--pausa", "3600000"});
+    ASSERT_TRUE(simulador.waitForFinished(240 * 1000));
+    const QString saida = QString::fromUtf8(simulador.readAllStandardOutput());
+    EXPECT_EQ(simulador.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("; operações 0 ()"))) << saida.toStdString();
+}
+
+// What the run was asked to exercise, as the fault run writes it for the checker: no printer.
+void descreveExecucao(const QString& pasta, const QJsonArray& operacoes,
+                      const QJsonArray& falhas = {}) {
+    QFile f(QDir(pasta).filePath(QStringLiteral("ambiente.json")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(QJsonObject{{"capturas", QJsonObject{}},
+                                      {"exercicio",
+                                       QJsonObject{{"operacoes", operacoes}, {"falhas", falhas}}}})
+                .toJson());
+}
+
+// The records of one process, one JSON object a line.
+QList<QJsonObject> linhasDoRegistro(const QString& arquivo) {
+    QList<QJsonObject> linhas;
+    QFile f(arquivo);
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& l : f.readAll().split('\n')) {
+            if (!l.trimmed().isEmpty()) {
+                linhas << QJsonDocument::fromJson(l).object();
+            }
+        }
+    }
+    return linhas;
 }
 
 // The last line of a record: "inicio" while an action is under way.
@@ -129,6 +170,7 @@ TEST(Simulador, EstacaoMortaNoMeioDeUmaAcaoDeixaUmRegistroQueOVerificadorLe) {
         ASSERT_EQ(ultimaFase(arquivo), QStringLiteral("inicio"));
     }
 
+    descreveExecucao(registro.path(), {"abrir", "vender"});
     const ResultadoVerificacao r = VerificaExecucao(registro.path(), *conexao);
     std::cout << r.texto().join('\n').toStdString() << std::endl;
     EXPECT_TRUE(r.aprovado()) << r.texto().join('\n').toStdString();
@@ -179,6 +221,7 @@ TEST(Simulador, EstacoesAtravessamReiniciosDoServidor) {
         EXPECT_EQ(estacao->exitCode(), 0);
     }
 
+    descreveExecucao(registro.path(), {"abrir", "vender", "cancelar", "fechar"}, {"servidor"});
     const ResultadoVerificacao r = VerificaExecucao(registro.path(), *servidor.conexao());
     std::cout << r.texto().join('\n').toStdString() << std::endl;
     EXPECT_TRUE(r.aprovado());
@@ -186,6 +229,40 @@ TEST(Simulador, EstacoesAtravessamReiniciosDoServidor) {
         EXPECT_EQ(r.recuperacao.value("servidor").value(acao).size(), kReinicios) << acao;
         // Only the tries that met the server still starting fail; the windows' views come back.
         EXPECT_LE(r.operacoes.value(acao).value("falhou"), kEstacoes * kReinicios) << acao;
+    }
+}
+
+// An action taken while the server is gone never reached it: it failed, it is not left unknown.
+TEST(Simulador, AcaoSemServidorFalhou) {
+    ServidorFirebird servidor;
+    cadastraMesas(*servidor.conexao(), 6);
+    QTemporaryDir registro;
+    const qint64 largada = QDateTime::currentMSecsSinceEpoch();
+    QProcess estacao;
+    iniciaEstacao(estacao, servidor, QStringLiteral("RfE1"), 1, largada, largada + 8000,
+                  registro.path());
+    const QString arquivo = QDir(registro.path()).filePath(QStringLiteral("estacao-RfE1.jsonl"));
+    // Some actions done, then the server stops for good.
+    while (linhasDoRegistro(arquivo).size() < 20 && estacao.state() != QProcess::NotRunning) {
+        QThread::msleep(20);
+    }
+    servidor.para();
+    const qint64 parado = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(estacao.waitForFinished(60000));
+    EXPECT_EQ(estacao.exitCode(), 0);
+
+    QMap<QString, QString> depois; // the outcome of each action begun with the server gone
+    for (const QJsonObject& l : linhasDoRegistro(arquivo)) {
+        const QString id = l.value("id").toString();
+        if (l.value("fase") == "inicio" && l.value("t").toInteger() > parado) {
+            depois.insert(id, QString());
+        } else if (l.value("fase") == "fim" && depois.contains(id)) {
+            depois.insert(id, l.value("resultado").toString());
+        }
+    }
+    EXPECT_FALSE(depois.isEmpty());
+    for (auto a = depois.cbegin(); a != depois.cend(); ++a) {
+        EXPECT_EQ(a.value(), QStringLiteral("falhou")) << a.key().toStdString();
     }
 }
 

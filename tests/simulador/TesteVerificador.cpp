@@ -3,6 +3,7 @@
 // after each fault.
 #include "data/uDmTrevalo.h"
 #include "data/uFilaProducao.h"
+#include "data/uSaidaProducao.h"
 #include "data/uTicketProducao.h"
 #include "lib/uLibrary.h"
 #include "platform/fb/FbComando.h"
@@ -67,7 +68,8 @@ QJsonObject fim(const QString& id, const QString& op, qint64 t, const QString& r
 // tables, sold, was refused, lost its connection once (the items are there), was killed while
 // opening a third (nothing there), cancelled an item and closed an account at the cashier; phone
 // T1 sent one order that went through and one that was refused; the agent printed every ticket
-// to the kitchen's capture file; the server was down once, healed at kCura.
+// to the kitchen's capture file; the server was down once, healed at kCura. The run was asked
+// for every kind it did, and for that fault.
 struct Execucao {
     static constexpr qint64 kCura = 1'000'000;
     BancoTeste banco;
@@ -79,6 +81,13 @@ struct Execucao {
     int contaA = 0, contaB = 0, contaC = 0;
     QMap<QString, Linhas> registros; // by file name
     QByteArray captura;
+    int cancelamentos = 0; // by cancela()
+    // ambiente.json; "COZINHA" in "capturas" is made the capture file's path.
+    QJsonObject ambiente{
+        {"capturas", QJsonObject{{"COZINHA", ""}}},
+        {"exercicio",
+         QJsonObject{{"operacoes", QJsonArray{"abrir", "cancelar", "fechar", "enviar"}},
+                     {"falhas", QJsonArray{"servidor"}}}}};
 
     static TDmTrevalo::ItemMesa item(int idProduto, const QString& descricao, double quant = 1) {
         return {idProduto, descricao, quant, 10, 10 * quant};
@@ -146,6 +155,11 @@ struct Execucao {
         registros["falhas.jsonl"] << QJsonObject{
             {"tipo", "servidor"}, {"alvo", "-"}, {"inicio", kCura - 2500}, {"fim", kCura}};
 
+        imprime();
+    }
+
+    // The agent prints every ticket due to the kitchen's capture file.
+    void imprime() {
         FilaProducao fila(banco.conexao(), "agente", 60);
         for (const TicketDevido& devido : fila.Devidos()) {
             const int id = devido.id;
@@ -153,6 +167,58 @@ struct Execucao {
             captura += BytesTicketProducao(r->ticket);
             fila.MarcaImpresso(*fila.Garante(id), id);
         }
+    }
+
+    // A ticket written in a transaction of its own by `grava`, then printed.
+    void gravaTicket(const std::function<void(fb::Transacao&)>& grava) {
+        fb::Transacao t(banco.conexao());
+        grava(t);
+        t.commit();
+        imprime();
+    }
+
+    // RtE1 cancels the item of that DESCRICAO on its account, confirmed, and the agent prints the
+    // cancellation. Answers the item's ID.
+    int cancela(const QString& descricao) {
+        const int id = itemID(descricao);
+        const int conta =
+            ConsultaValor("select id_mesa from mesas_itens where id = :p", {{"p", id}}).toInt();
+        trevalo.CancelaItemMesa(id, conta);
+        const QString op = QStringLiteral("RtE1-%1").arg(++cancelamentos + 20);
+        registros["estacao-RtE1.jsonl"]
+            << inicio(op, "cancelar", kCura + 5000)
+            << fim(op, "cancelar", kCura + 5100, "confirmado",
+                   {{"mesa", mesa1}, {"conta", conta}, {"itens", QJsonArray{id}}});
+        imprime();
+        return id;
+    }
+
+    // RtE1 moves the item of that DESCRICAO from table 1 to table 3, confirmed, and the agent
+    // prints the move. Answers the item's ID.
+    int move(const QString& descricao) {
+        contaC = trevalo.AbreMesaComItens(mesa3, {item(agua, "RtE1.8.1 AGUA")});
+        const int id = itemID(descricao);
+        EXPECT_EQ(trevalo.TransfereItemMesa(id, contaA, mesa3),
+                  TDmTrevalo::ResultadoTransferencia::Transferido);
+        const QJsonObject alvo{
+            {"mesa", mesa1}, {"conta", contaA}, {"itens", QJsonArray{id}}, {"destino", mesa3}};
+        registros["estacao-RtE1.jsonl"]
+            << inicio("RtE1-8", "abrir", kCura + 2000, {"RtE1.8.1 AGUA"})
+            << fim("RtE1-8", "abrir", kCura + 2100, "confirmado",
+                   {{"mesa", mesa3}, {"conta", contaC}})
+            << inicio("RtE1-30", "transferir", kCura + 5200)
+            << fim("RtE1-30", "transferir", kCura + 5300, "confirmado", alvo);
+        imprime();
+        return id;
+    }
+
+    // The tickets of that kind of the item of that DESCRICAO were never written: deleted, and
+    // the last copy printed taken off the capture.
+    void apagaTickets(const QString& descricao, const char* tipo) {
+        ExecutaComando("delete from producao_ticket where tipo = :t and id in (select id_ticket "
+                       "from producao_ticket_item where descricao = :d)",
+                       {{"t", tipo}, {"d", descricao}});
+        captura.truncate(captura.lastIndexOf("\x1B@"));
     }
 
     // The bytes of ticket `id` as the agent printed it, or as a reprint.
@@ -188,8 +254,13 @@ struct Execucao {
         c.write(captura);
         QFile a(dir.filePath("ambiente.json"));
         EXPECT_TRUE(a.open(QIODevice::WriteOnly));
-        a.write(QJsonDocument(QJsonObject{{"capturas", QJsonObject{{"COZINHA", c.fileName()}}}})
-                    .toJson());
+        QJsonObject texto = ambiente;
+        if (texto.value("capturas").toObject().contains("COZINHA")) {
+            QJsonObject capturas = texto.value("capturas").toObject();
+            capturas.insert("COZINHA", c.fileName());
+            texto.insert("capturas", capturas);
+        }
+        a.write(QJsonDocument(texto).toJson());
         a.close();
         c.close();
         return VerificaExecucao(pasta.path(), banco.conexao());
@@ -352,6 +423,144 @@ TEST(Verificador, AchaCadaDesacordoEntreORegistroOBancoEAsImpressoras) {
         {"a move left unknown, its item on a third table",
          [](Execucao& x) { x.transfere("RtE1-9", "desconhecido", Execucao::Onde::Outra); },
          {"RtE1-9 (transferir, desconhecido): o item"}},
+        {"a cancellation and a move, each with its ticket",
+         [](Execucao& x) {
+             x.move("RtE1.1.1 BURGUER");
+             x.cancela("RtE1.3.1 BURGUER");
+             x.cancela("RtE1.1.1 BURGUER");
+         },
+         {}},
+        {"an item on two sale tickets",
+         [](Execucao& x) {
+             x.gravaTicket([&](fb::Transacao& t) {
+                 GravaProducaoVenda(t, "RtE1", x.contaA, "1",
+                                    {Execucao::item(x.burguer, "RtE1.1.1 BURGUER")},
+                                    {itemID("RtE1.1.1 BURGUER")});
+             });
+         },
+         {"(\"RtE1.1.1 BURGUER\") em 2 linhas de tickets de venda",
+          "(\"RtE1.1.1 BURGUER\") impresso 2 vezes sem \"REIMPRESSÃO\""}},
+        {"an item on its sale ticket twice",
+         [](Execucao& x) {
+             ExecutaComando("insert into producao_ticket_item (id, id_ticket, ordem, id_item, "
+                            "quant, descricao) select 99, id_ticket, 9, id_item, quant, descricao "
+                            "from producao_ticket_item where descricao = 'RtE1.1.1 BURGUER'");
+             x.captura.clear();
+             for (int id = 1; id <= 4; ++id) {
+                 x.captura += x.ticket(id, false);
+             }
+         },
+         {"(\"RtE1.1.1 BURGUER\") em 2 linhas de tickets de venda",
+          "(\"RtE1.1.1 BURGUER\") impresso 2 vezes sem \"REIMPRESSÃO\""}},
+        {"an item on another sector's ticket",
+         [](Execucao& x) {
+             const int bar = GeraID("PRODUCAO_SETOR");
+             ExecutaComando("insert into producao_setor (id, nome) values (:p, 'BAR')",
+                            {{"p", bar}});
+             ExecutaComando("update producao_setor_produto set id_setor = :s where id_produto = "
+                            ":p",
+                            {{"s", bar}, {"p", x.burguer}});
+         },
+         {"(\"RtE1.1.1 BURGUER\") de BAR no ticket 1 de COZINHA", "o setor BAR não tem captura"}},
+        {"an addition on a ticket under no main product",
+         [](Execucao&) {
+             ExecutaComando("update producao_ticket_item set adicional = 'S' where descricao = "
+                            "'RtE1.1.1 BURGUER'");
+         },
+         {"o adicional \"RtE1.1.1 BURGUER\" não está sob um produto principal"}},
+        {"a ticket line whose quantity is not the item's",
+         [](Execucao&) {
+             ExecutaComando(
+                 "update mesas_itens set quant = 5 where descricao = 'RtE1.3.1 BURGUER'");
+         },
+         {"linha 2 \"RtE1.3.1 BURGUER\" do item"}},
+        {"a cancellation committed without its ticket",
+         [](Execucao& x) {
+             x.cancela("RtE1.3.1 BURGUER");
+             x.apagaTickets("RtE1.3.1 BURGUER", "C");
+         },
+         {"(\"RtE1.3.1 BURGUER\") cancelado sem ticket de cancelamento"}},
+        {"a cancellation ticket for an item not cancelled",
+         [](Execucao& x) {
+             x.gravaTicket([&](fb::Transacao& t) {
+                 GravaProducaoCancelamento(t, "RtE1", itemID("RtE1.3.1 BURGUER"));
+             });
+         },
+         {"cancela o item", "(\"RtE1.3.1 BURGUER\"), que não está cancelado"}},
+        {"a cancellation printed without its heading",
+         [](Execucao& x) {
+             x.cancela("RtE1.3.1 BURGUER");
+             x.captura.replace("CANCELADO", "");
+         },
+         {"com cabeçalho que não é o gravado (mesa 1, tipo C)"}},
+        {"a ticket printed for another table",
+         [](Execucao& x) { x.captura.replace("MESA 1", "MESA 2"); },
+         {"ticket 1 impresso em COZINHA com cabeçalho que não é o gravado (mesa 1, tipo V)"}},
+        {"a move committed without its ticket",
+         [](Execucao& x) {
+             x.move("RtE1.1.1 BURGUER");
+             x.apagaTickets("RtE1.1.1 BURGUER", "T");
+         },
+         {"(\"RtE1.1.1 BURGUER\") está na conta", "(mesa 3), mas os seus tickets o deixam "
+                                                  "na conta"}},
+        {"a move's ticket without the move",
+         [](Execucao& x) {
+             x.gravaTicket([&](fb::Transacao& t) {
+                 GravaProducaoTransferencia(t, "RtE1", itemID("RtE1.1.1 BURGUER"), "1", "3");
+             });
+         },
+         {"(\"TRANSFERIDO DA MESA 1 PARA A MESA 3\") transfere o item"}},
+        {"a cancellation killed after naming its item, and done",
+         [](Execucao& x) {
+             const int id = itemID("RtE1.3.2 AGUA");
+             x.trevalo.CancelaItemMesa(id, x.contaA);
+             x.registros["estacao-RtE1.jsonl"]
+                 << inicio("RtE1-20", "cancelar", Execucao::kCura + 5000)
+                 << QJsonObject{{"t", Execucao::kCura + 5001},
+                                {"fase", "alvo"},
+                                {"id", "RtE1-20"},
+                                {"mesa", x.mesa1},
+                                {"conta", x.contaA},
+                                {"itens", QJsonArray{id}}};
+         },
+         {}},
+        {"a cancellation by nobody, beside a cancellation killed before naming its item",
+         [](Execucao& x) {
+             ExecutaComando("update mesas_itens set cancelado = 'S' where id = :p",
+                            {{"p", itemID("RtE1.3.2 AGUA")}});
+             x.registros["estacao-RtE1.jsonl"]
+                 << inicio("RtE1-20", "cancelar", Execucao::kCura + 5000);
+         },
+         {"cancelado no banco sem cancelamento feito"}},
+        {"a closing by nobody, beside a closing killed before naming its account",
+         [](Execucao& x) {
+             ExecutaComando("update mesas_abertas set status = 3 where id = :p", {{"p", x.contaA}});
+             x.registros["estacao-RtE1.jsonl"]
+                 << inicio("RtE1-20", "fechar", Execucao::kCura + 5000);
+         },
+         {"vendida no banco sem fechamento feito"}},
+        {"no capture list",
+         [](Execucao& x) { x.ambiente.remove("capturas"); },
+         {"ambiente.json sem a lista de capturas"}},
+        {"no record of what the run was asked to do",
+         [](Execucao& x) { x.ambiente.remove("exercicio"); },
+         {"ambiente.json não diz o que a execução exercitou"}},
+        {"no phone order confirmed",
+         [](Execucao& x) { x.muda("T1-1", "resultado", "desconhecido"); },
+         {"nada conferido de enviar"}},
+        {"no move confirmed, and moves asked for",
+         [](Execucao& x) {
+             QJsonObject exercicio = x.ambiente.value("exercicio").toObject();
+             QJsonArray operacoes = exercicio.value("operacoes").toArray();
+             operacoes.append("transferir");
+             exercicio.insert("operacoes", operacoes);
+             exercicio.insert("falhas", QJsonArray{"servidor", "rede"});
+             x.ambiente.insert("exercicio", exercicio);
+         },
+         {"nada conferido de transferir", "nada conferido da falha rede"}},
+        {"a printer with nothing whole on it",
+         [](Execucao& x) { x.captura = x.metadeDoPrimeiro(); },
+         {"nada conferido da impressora de COZINHA"}},
         {"a record line broken before its end",
          [](Execucao& x) {
              x.registros["estacao-RtE1.jsonl"].insert(2, QJsonObject{{"cru", "{\"t\":1,\"fa\n"}});

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -376,6 +377,25 @@ bool esperaImpressao(fb::Conexao& conexao, const AmbienteFalhas& ambiente) {
     return false;
 }
 
+// What the checker must find checked: each kind of action the workstations and phones take that
+// writes, and each kind of fault.
+QJsonObject exercicio(const OpcoesFalhas& opcoes) {
+    QJsonArray operacoes;
+    if (opcoes.estacoes > 0) {
+        for (const char* op : {"abrir", "vender", "transferir", "cancelar", "fechar"}) {
+            operacoes.append(QLatin1String(op));
+        }
+    }
+    if (opcoes.telefones > 0) {
+        operacoes.append(QStringLiteral("enviar"));
+    }
+    QJsonArray falhas;
+    for (const TipoFalha tipo : opcoes.tipos) {
+        falhas.append(NomeFalha(tipo));
+    }
+    return {{QStringLiteral("operacoes"), operacoes}, {QStringLiteral("falhas"), falhas}};
+}
+
 QString contador(const QMap<QString, int>& c) {
     QStringList partes;
     int total = 0;
@@ -416,7 +436,9 @@ int ExecutaFalhas(const OpcoesFalhas& opcoes, QTextStream& saida) {
     {
         QFile descricao(QDir(pasta).filePath(QStringLiteral("ambiente.json")));
         descricao.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        descricao.write(QJsonDocument(ambiente.descricao(opcoes.semente)).toJson());
+        QJsonObject texto = ambiente.descricao(opcoes.semente);
+        texto.insert(QStringLiteral("exercicio"), exercicio(opcoes));
+        descricao.write(QJsonDocument(texto).toJson());
     }
     saida << "rede " << ambiente.rede().nome() << ", banco " << ambiente.banco().banco << ", web "
           << ambiente.web() << Qt::endl;

@@ -61,7 +61,14 @@ struct Registros {
     QList<Operacao> operacoes;
     QList<Falha> falhas;
     QStringList marcasEstacoes;
+    // What ambiente.json says: whether it was there, whether it lists the capture files.
+    bool ambiente = false;
+    bool listaCapturas = false;
     QMap<QString, QString> capturas; // sector name -> capture file
+    // What the run was asked to exercise: kinds of operation and of fault; nothing is known
+    // when ambiente.json does not say.
+    std::optional<QStringList> operacoesPedidas;
+    QStringList falhasPedidas;
 };
 
 struct ItemBanco {
@@ -70,11 +77,13 @@ struct ItemBanco {
     double quant = 0;
     QString descricao;
     bool cancelado = false;
+    QString setor; // its product's production sector, its own or its group's; empty: none
 };
 
 struct ContaBanco {
     int mesa = 0;
     int status = 0;
+    QString numero; // the table's number, as the tickets print it
 };
 
 struct PedidoWeb {
@@ -95,6 +104,10 @@ struct TicketBanco {
     QString estado;
     std::optional<qint64> impressoEm;
     QList<LinhaTicketBanco> linhas;
+    QChar tipo;    // 'V' sale, 'C' cancellation, 'T' transfer
+    int conta = 0; // the account its items were on when it was written
+    QString numeroMesa;
+    QString nota;
 };
 
 struct Banco {
@@ -104,7 +117,7 @@ struct Banco {
     QHash<QString, PedidoWeb> pedidos;
     bool producao = false; // the database has the production tables
     QMap<int, TicketBanco> tickets;
-    QList<int> itensSemTicket; // items whose product has a sector, on no sale ticket
+    QStringList setores;
 };
 
 // A printed copy of a ticket, as read back from a capture file.
@@ -112,6 +125,7 @@ struct Copia {
     QString setor;
     bool reimpressao = false;
     QByteArray setorImpresso;
+    QList<QByteArray> cabecalho; // the lines above the first rule, as the printer shows them
     QList<QByteArray> linhas;
     // Cut off before its end: the printer stopped in the middle of it.
     bool rasgada = false;
@@ -235,15 +249,26 @@ Registros leRegistros(const QString& pasta, ResultadoVerificacao& r) {
         }
     }
     leFalhas(dir.filePath(QStringLiteral("falhas.jsonl")), regs, r);
-    QFile ambiente(dir.filePath(QStringLiteral("ambiente.json")));
-    if (ambiente.open(QIODevice::ReadOnly)) {
-        const QJsonObject capturas = QJsonDocument::fromJson(ambiente.readAll())
-                                         .object()
-                                         .value(QStringLiteral("capturas"))
-                                         .toObject();
-        for (auto i = capturas.constBegin(); i != capturas.constEnd(); ++i) {
-            // A relative path is the record folder's.
-            regs.capturas.insert(i.key(), dir.filePath(i.value().toString()));
+    QFile arquivo(dir.filePath(QStringLiteral("ambiente.json")));
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        return regs;
+    }
+    const QJsonObject ambiente = QJsonDocument::fromJson(arquivo.readAll()).object();
+    regs.ambiente = !ambiente.isEmpty();
+    regs.listaCapturas = ambiente.value(QStringLiteral("capturas")).isObject();
+    const QJsonObject capturas = ambiente.value(QStringLiteral("capturas")).toObject();
+    for (auto i = capturas.constBegin(); i != capturas.constEnd(); ++i) {
+        // A relative path is the record folder's.
+        regs.capturas.insert(i.key(), dir.filePath(i.value().toString()));
+    }
+    const QJsonValue exercicio = ambiente.value(QStringLiteral("exercicio"));
+    if (exercicio.isObject()) {
+        regs.operacoesPedidas = QStringList();
+        for (const QJsonValue& op : exercicio[QStringLiteral("operacoes")].toArray()) {
+            *regs.operacoesPedidas << op.toString();
+        }
+        for (const QJsonValue& f : exercicio[QStringLiteral("falhas")].toArray()) {
+            regs.falhasPedidas << f.toString();
         }
     }
     return regs;
@@ -256,15 +281,27 @@ bool semTabela(const fb::Erro& e) {
 }
 
 void leTickets(fb::Transacao& t, Banco& b) {
-    fb::Comando tickets(t, QStringLiteral("select t.id, s.nome, t.estado, t.impresso_em from "
-                                          "producao_ticket t join producao_setor s on s.id = "
-                                          "t.id_setor"));
+    fb::Comando setores(t, QStringLiteral("select s.nome from producao_setor s order by s.nome"));
+    setores.executa();
+    while (setores.proxima()) {
+        b.setores << setores.valor(0).toString();
+    }
+    fb::Comando tickets(
+        t, QStringLiteral("select t.id, s.nome, t.estado, t.impresso_em, t.tipo, "
+                          "t.id_conta, t.numero_mesa, t.nota from producao_ticket t join "
+                          "producao_setor s on s.id = t.id_setor"));
     tickets.executa();
     while (tickets.proxima()) {
-        TicketBanco ticket{tickets.valor(1).toString(), tickets.valor(2).toString(), {}, {}};
+        TicketBanco ticket;
+        ticket.setor = tickets.valor(1).toString();
+        ticket.estado = tickets.valor(2).toString();
         if (!tickets.valor(3).isNull()) {
             ticket.impressoEm = tickets.valor(3).toDateTime().toMSecsSinceEpoch();
         }
+        ticket.tipo = tickets.valor(4).toString().front();
+        ticket.conta = tickets.valor(5).toInt();
+        ticket.numeroMesa = tickets.valor(6).toString();
+        ticket.nota = tickets.valor(7).toString();
         b.tickets.insert(tickets.valor(0).toInt(), ticket);
     }
     fb::Comando linhas(t, QStringLiteral("select ti.id_ticket, ti.id_item, ti.quant, "
@@ -281,17 +318,18 @@ void leTickets(fb::Transacao& t, Banco& b) {
     }
     // The sector of an item is its product's own, or its product group's, as the sale's
     // tickets find it.
-    fb::Comando semTicket(
-        t, QStringLiteral("select i.id from mesas_itens i where coalesce((select first 1 "
-                          "sp.id_setor from producao_setor_produto sp where sp.id_produto = "
-                          "i.id_produto), (select first 1 sg.id_setor from produtos p join "
-                          "producao_setor_grupo sg on sg.id_grupo = p.grupo where p.id = "
-                          "i.id_produto)) is not null and not exists (select 1 from "
-                          "producao_ticket_item ti join producao_ticket k on k.id = ti.id_ticket "
-                          "where ti.id_item = i.id and k.tipo = 'V') order by i.id"));
-    semTicket.executa();
-    while (semTicket.proxima()) {
-        b.itensSemTicket << semTicket.valor(0).toInt();
+    fb::Comando setor(
+        t, QStringLiteral("select i.id, s.nome from mesas_itens i join producao_setor s on s.id = "
+                          "coalesce((select first 1 sp.id_setor from producao_setor_produto sp "
+                          "where sp.id_produto = i.id_produto), (select first 1 sg.id_setor from "
+                          "produtos p join producao_setor_grupo sg on sg.id_grupo = p.grupo "
+                          "where p.id = i.id_produto))"));
+    setor.executa();
+    while (setor.proxima()) {
+        const auto item = b.itens.find(setor.valor(0).toInt());
+        if (item != b.itens.end()) {
+            item->setor = setor.valor(1).toString();
+        }
     }
 }
 
@@ -303,17 +341,21 @@ Banco leBanco(fb::Conexao& conexao) {
     itens.executa();
     while (itens.proxima()) {
         const int id = itens.valor(0).toInt();
-        const ItemBanco item{itens.valor(1).toInt(), itens.valor(2).toInt(),
-                             itens.valor(3).toDouble(), itens.valor(4).toString(),
-                             itens.valor(5).toString() == QLatin1String("S")};
+        const ItemBanco item{itens.valor(1).toInt(),
+                             itens.valor(2).toInt(),
+                             itens.valor(3).toDouble(),
+                             itens.valor(4).toString(),
+                             itens.valor(5).toString() == QLatin1String("S"),
+                             {}};
         b.itens.insert(id, item);
         b.porDescricao[item.descricao] << id;
     }
-    fb::Comando contas(t, QStringLiteral("select a.id, a.id_mesa, a.status from mesas_abertas a"));
+    fb::Comando contas(
+        t, QStringLiteral("select a.id, a.id_mesa, a.status, a.numero_mesa from mesas_abertas a"));
     contas.executa();
     while (contas.proxima()) {
-        b.contas.insert(contas.valor(0).toInt(),
-                        {contas.valor(1).toInt(), contas.valor(2).toInt()});
+        b.contas.insert(contas.valor(0).toInt(), {contas.valor(1).toInt(), contas.valor(2).toInt(),
+                                                  contas.valor(3).toString()});
     }
     fb::Comando pedidos(t, QStringLiteral("select p.chave, p.id_conta, p.id_mesa, p.itens from "
                                           "mesas_pedidos_web p"));
@@ -396,6 +438,9 @@ void confereTransferencias(const QList<Operacao>& operacoes, const Banco& b,
                                  .arg(op.id, resultado)
                                  .arg(i.key())
                                  .arg(mesa);
+        if (resultado == kConfirmado) {
+            ++r.conferidas[op.op];
+        }
         if (resultado == kConfirmado && mesa != destino) {
             anotaViolacao(r, onde + QStringLiteral(", não na %1, o destino").arg(destino));
         } else if ((resultado == kRecusado || resultado == kFalhou) && mesa != origem) {
@@ -435,6 +480,9 @@ QSet<QString> confereItensEstacao(const Operacao& op, const Banco& b, RelatorioE
     const QString resultado = op.resultado();
     const QString quantos =
         QStringLiteral("%1 de %2 itens no banco").arg(presentes).arg(itens.size());
+    if (resultado == kConfirmado) {
+        ++r.conferidas[op.op];
+    }
     if (resultado == kConfirmado && presentes != itens.size()) {
         anotaViolacao(r, QStringLiteral("%1 (%2, confirmado): %3").arg(op.id, op.op, quantos));
     } else if ((resultado == kRecusado || resultado == kFalhou) && presentes > 0) {
@@ -483,6 +531,7 @@ void confereTelefones(const QList<Operacao>& operacoes, const Banco& b, const QS
         const QJsonArray linhas = op.campo(QStringLiteral("itens")).toArray();
         const QString resultado = op.resultado();
         if (resultado == kConfirmado) {
+            ++r.conferidas[op.op];
             if (!presente) {
                 anotaViolacao(r, QStringLiteral("%1 (enviar, confirmado): o pedido %2 não está no "
                                                 "banco")
@@ -544,35 +593,35 @@ void confereTelefones(const QList<Operacao>& operacoes, const Banco& b, const QS
 }
 
 // A cancellation or a closing done is there; one there was done by somebody: by an operation
-// confirmed or left unknown that names it, or by one whose process was killed before it could
-// name anything.
+// confirmed or left unknown that names it. A workstation names the item or the account (a line
+// `"fase":"alvo"`) before it asks the database, so one killed before that wrote nothing.
 void confereCancelamentosEFechamentos(const QList<Operacao>& operacoes, const Banco& b,
                                       RelatorioEstacao& total, ResultadoVerificacao& r) {
     QSet<int> cancelados;
     QSet<int> fechadas;
-    int cancelamentosSemFim = 0;
-    int fechamentosSemFim = 0;
     for (const Operacao& op : operacoes) {
         const bool cancelar = op.op == QLatin1String("cancelar");
         if (op.telefone || (!cancelar && op.op != QLatin1String("fechar"))) {
-            continue;
-        }
-        if (!op.linhaFim) {
-            ++(cancelar ? cancelamentosSemFim : fechamentosSemFim);
-            contaDesconhecida(r, op, std::nullopt);
             continue;
         }
         const QString resultado = op.resultado();
         const bool feita = resultado == kConfirmado || resultado == kDesconhecido;
         if (cancelar) {
             const QJsonArray itens = op.campo(QStringLiteral("itens")).toArray();
-            const int item = itens.isEmpty() ? 0 : itens.first().toInt();
+            if (itens.isEmpty()) {
+                contaDesconhecida(r, op, false);
+                continue;
+            }
+            const int item = itens.first().toInt();
             const bool cancelado = b.itens.value(item).cancelado;
-            if (resultado == kConfirmado && !cancelado) {
-                anotaViolacao(r, QStringLiteral("%1 (cancelar, confirmado): o item %2 não está "
-                                                "cancelado no banco")
-                                     .arg(op.id)
-                                     .arg(item));
+            if (resultado == kConfirmado) {
+                ++r.conferidas[op.op];
+                if (!cancelado) {
+                    anotaViolacao(r, QStringLiteral("%1 (cancelar, confirmado): o item %2 não "
+                                                    "está cancelado no banco")
+                                         .arg(op.id)
+                                         .arg(item));
+                }
             }
             if (feita) {
                 cancelados.insert(item);
@@ -580,8 +629,13 @@ void confereCancelamentosEFechamentos(const QList<Operacao>& operacoes, const Ba
             contaDesconhecida(r, op, cancelado);
         } else {
             const int conta = op.campo(QStringLiteral("conta")).toInt();
+            if (conta == 0) {
+                contaDesconhecida(r, op, false);
+                continue;
+            }
             const bool fechada = b.contas.value(conta).status != 0;
             if (resultado == kConfirmado) {
+                ++r.conferidas[op.op];
                 if (!fechada) {
                     anotaViolacao(r, QStringLiteral("%1 (fechar, confirmado): a conta %2 está "
                                                     "aberta no banco")
@@ -603,12 +657,10 @@ void confereCancelamentosEFechamentos(const QList<Operacao>& operacoes, const Ba
             semOperacao << i.key();
         }
     }
-    if (semOperacao.size() > cancelamentosSemFim) {
-        std::sort(semOperacao.begin(), semOperacao.end());
-        for (const int item : std::as_const(semOperacao)) {
-            anotaViolacao(
-                r, QStringLiteral("item %1 cancelado no banco sem cancelamento feito").arg(item));
-        }
+    std::sort(semOperacao.begin(), semOperacao.end());
+    for (const int item : std::as_const(semOperacao)) {
+        anotaViolacao(
+            r, QStringLiteral("item %1 cancelado no banco sem cancelamento feito").arg(item));
     }
     // Status 3 is a sale at the cashier; 2 is also set by the board's refresh.
     semOperacao.clear();
@@ -617,12 +669,10 @@ void confereCancelamentosEFechamentos(const QList<Operacao>& operacoes, const Ba
             semOperacao << i.key();
         }
     }
-    if (semOperacao.size() > fechamentosSemFim) {
-        std::sort(semOperacao.begin(), semOperacao.end());
-        for (const int conta : std::as_const(semOperacao)) {
-            anotaViolacao(
-                r, QStringLiteral("conta %1 vendida no banco sem fechamento feito").arg(conta));
-        }
+    std::sort(semOperacao.begin(), semOperacao.end());
+    for (const int conta : std::as_const(semOperacao)) {
+        anotaViolacao(r,
+                      QStringLiteral("conta %1 vendida no banco sem fechamento feito").arg(conta));
     }
 }
 
@@ -637,6 +687,17 @@ const QByteArray kNegritoDesliga("\x1B"
                                  3);
 const QByteArray kReimpressao = ParaWindows1252(QStringLiteral("REIMPRESSÃO"));
 const QByteArray kRegua = QByteArray(42, '-') + '\n';
+
+// What a receipt printer shows of these bytes: its commands taken out, one line each.
+QList<QByteArray> textoImpresso(const QByteArray& bytes) {
+    static const QRegularExpression comandos(
+        QStringLiteral("\\x{1B}@|\\x{1B}[Et][\\x{00}-\\x{FF}]|\\x{1D}![\\x{00}-\\x{FF}]"));
+    QString texto = QString::fromLatin1(bytes);
+    texto.remove(comandos);
+    QList<QByteArray> linhas = texto.toLatin1().split('\n');
+    linhas.removeAll(QByteArray());
+    return linhas;
+}
 
 // The tickets of one capture file, by number.
 QMultiMap<int, Copia> leCaptura(const QString& setor, const QString& arquivo,
@@ -661,8 +722,9 @@ QMultiMap<int, Copia> leCaptura(const QString& setor, const QString& arquivo,
             anotaViolacao(r, QStringLiteral("captura de %1: ticket ilegível").arg(setor));
             continue;
         }
-        Copia c{setor, bytes.contains(kReimpressao), m.captured(1).toLatin1(), {}};
+        Copia c{setor, bytes.contains(kReimpressao), m.captured(1).toLatin1(), {}, {}};
         const qsizetype regua = bytes.indexOf(kRegua);
+        c.cabecalho = textoImpresso(regua < 0 ? bytes : bytes.left(regua));
         const qsizetype fimLinhas = regua < 0 ? -1 : bytes.indexOf(kRegua, regua + kRegua.size());
         if (fimLinhas < 0) {
             c.rasgada = true;
@@ -688,14 +750,45 @@ QByteArray linhaImpressa(const LinhaTicketBanco& l) {
     return ParaWindows1252(quant + QLatin1Char(' ') + l.descricao);
 }
 
+// Whether a copy's header shows what the ticket was written with: its table, "CANCELADO" exactly
+// on a cancellation, and its note.
+bool cabecalhoCerto(const Copia& c, const TicketBanco& t) {
+    const auto mostra = [&c](const QString& texto) {
+        return c.cabecalho.contains(ParaWindows1252(texto));
+    };
+    return mostra(QStringLiteral("MESA ") + t.numeroMesa) &&
+           mostra(QStringLiteral("CANCELADO")) == (t.tipo == QLatin1Char('C')) &&
+           (t.nota.isEmpty() || mostra(t.nota));
+}
+
+// Copies of one ticket, or of the sale tickets of one item, by kind.
+struct Copias {
+    qsizetype normais = 0;
+    qsizetype reimpressas = 0;
+    qsizetype rasgadas = 0;
+
+    void conta(const Copia& c) { ++(c.rasgada ? rasgadas : c.reimpressao ? reimpressas : normais); }
+};
+
 void confereImpressao(const Registros& regs, const Banco& b, ResultadoVerificacao& r) {
-    if (!b.producao || regs.capturas.isEmpty()) {
+    if (!b.producao) {
+        if (!regs.capturas.isEmpty()) {
+            anotaViolacao(r, QStringLiteral("o banco não tem as tabelas de produção"));
+        }
         return;
+    }
+    for (const QString& setor : b.setores) {
+        if (!regs.capturas.contains(setor)) {
+            anotaViolacao(r, QStringLiteral("o setor %1 não tem captura: os seus tickets não "
+                                            "foram conferidos")
+                                 .arg(setor));
+        }
     }
     QMultiMap<int, Copia> copias;
     for (auto s = regs.capturas.cbegin(); s != regs.capturas.cend(); ++s) {
         copias.unite(leCaptura(s.key(), s.value(), r));
     }
+    QHash<int, Copias> porItem; // the copies of each item's sale
     for (auto c = copias.cbegin(); c != copias.cend(); ++c) {
         const auto ticket = b.tickets.constFind(c.key());
         if (ticket == b.tickets.cend()) {
@@ -707,17 +800,8 @@ void confereImpressao(const Registros& regs, const Banco& b, ResultadoVerificaca
         QList<QByteArray> esperadas;
         for (const LinhaTicketBanco& l : ticket->linhas) {
             esperadas << linhaImpressa(l);
-            const auto item = b.itens.constFind(l.item);
-            if (item == b.itens.cend()) {
-                anotaViolacao(r, QStringLiteral("ticket %1: linha do item %2, que não foi gravado")
-                                     .arg(c.key())
-                                     .arg(l.item));
-            } else if (item->descricao != l.descricao) {
-                anotaViolacao(r, QStringLiteral("ticket %1: linha \"%2\" do item %3, que é \"%4\"")
-                                     .arg(c.key())
-                                     .arg(l.descricao)
-                                     .arg(l.item)
-                                     .arg(item->descricao));
+            if (ticket->tipo == QLatin1Char('V')) {
+                porItem[l.item].conta(*c);
             }
         }
         if (ticket->setor != c->setor || c->setorImpresso != ParaWindows1252(ticket->setor)) {
@@ -725,7 +809,18 @@ void confereImpressao(const Registros& regs, const Banco& b, ResultadoVerificaca
                                  .arg(c.key())
                                  .arg(ticket->setor, c->setor));
         }
-        if (!c->rasgada && c->linhas != esperadas) {
+        if (c->rasgada) {
+            continue;
+        }
+        ++r.conferidas[QStringLiteral("impressora ") + c->setor];
+        if (!cabecalhoCerto(*c, *ticket)) {
+            anotaViolacao(r, QStringLiteral("ticket %1 impresso em %2 com cabeçalho que não é o "
+                                            "gravado (mesa %3, tipo %4): %5")
+                                 .arg(c.key())
+                                 .arg(c->setor, ticket->numeroMesa, QString(ticket->tipo),
+                                      QString::fromLatin1(c->cabecalho.join(" | "))));
+        }
+        if (c->linhas != esperadas) {
             anotaViolacao(r, QStringLiteral("ticket %1 impresso em %2 com linhas que não são as "
                                             "gravadas: %3")
                                  .arg(c.key())
@@ -734,32 +829,188 @@ void confereImpressao(const Registros& regs, const Banco& b, ResultadoVerificaca
         }
     }
     for (auto t = b.tickets.cbegin(); t != b.tickets.cend(); ++t) {
-        qsizetype normais = 0;
-        qsizetype reimpressas = 0;
-        qsizetype rasgadas = 0;
+        Copias n;
         for (auto c = copias.constFind(t.key()); c != copias.cend() && c.key() == t.key(); ++c) {
-            ++(c->rasgada ? rasgadas : c->reimpressao ? reimpressas : normais);
+            n.conta(*c);
         }
-        if (normais + reimpressas == 0) {
+        if (n.normais + n.reimpressas == 0) {
             anotaViolacao(r, QStringLiteral("ticket %1 de %2 não chegou à impressora (estado %3)")
                                  .arg(t.key())
                                  .arg(t->setor, t->estado));
-        } else if (normais > 1) {
+        } else if (n.normais > 1) {
             anotaViolacao(r, QStringLiteral("ticket %1 de %2 impresso %3 vezes sem \"REIMPRESSÃO\"")
                                  .arg(t.key())
                                  .arg(t->setor)
-                                 .arg(normais));
-        } else if (rasgadas > 0 && reimpressas == 0) {
+                                 .arg(n.normais));
+        } else if (n.rasgadas > 0 && n.reimpressas == 0) {
             anotaViolacao(r, QStringLiteral("ticket %1 de %2 cortado no meio e não reimpresso")
                                  .arg(t.key())
                                  .arg(t->setor));
         }
-        r.ticketsRasgados += rasgadas;
+        r.ticketsRasgados += n.rasgadas;
     }
-    for (const int item : b.itensSemTicket) {
-        anotaViolacao(r, QStringLiteral("item %1 (\"%2\") gravado sem ticket para o seu setor")
-                             .arg(item)
-                             .arg(b.itens.value(item).descricao));
+    // Once per item, whatever tickets it is on: the kitchen makes what it reads unmarked.
+    QList<int> itens = porItem.keys();
+    std::sort(itens.begin(), itens.end());
+    for (const int item : std::as_const(itens)) {
+        if (porItem.value(item).normais > 1) {
+            anotaViolacao(r, QStringLiteral("item %1 (\"%2\") impresso %3 vezes sem "
+                                            "\"REIMPRESSÃO\"")
+                                 .arg(item)
+                                 .arg(b.itens.value(item).descricao)
+                                 .arg(porItem.value(item).normais));
+        }
+    }
+}
+
+// The tickets of one item, by kind, in the order they were written (a ticket is written after
+// its item's row is locked, so the numbers of one item's tickets follow its changes).
+struct TicketsDoItem {
+    QList<int> vendas;
+    QList<int> transferencias;
+    QList<int> cancelamentos;
+};
+
+QString descreveConta(const Banco& b, int conta) {
+    return QStringLiteral("conta %1 (mesa %2)").arg(conta).arg(b.contas.value(conta).numero);
+}
+
+// The tickets held against the items as committed. Each line is of an item there, with its
+// description and quantity. An item whose product has a sector is on one sale line, of that
+// sector (an addition rides under the main product before it, in that one's sector); its moves'
+// tickets, of the sale's sector, take it from the sale's account, each from where the one before
+// left it, to the account it is on, or to the one it was cancelled on; it has one cancellation
+// ticket, of the sale's sector, when it is cancelled, and none otherwise. An item never sent has
+// no move or cancellation ticket.
+void confereTicketsDosItens(const Banco& b, ResultadoVerificacao& r) {
+    if (!b.producao) {
+        return;
+    }
+    QMap<int, TicketsDoItem> porItem;
+    for (auto t = b.tickets.cbegin(); t != b.tickets.cend(); ++t) {
+        for (qsizetype n = 0; n < t->linhas.size(); ++n) {
+            const LinhaTicketBanco& l = t->linhas[n];
+            const auto item = b.itens.constFind(l.item);
+            if (item == b.itens.cend()) {
+                anotaViolacao(r, QStringLiteral("ticket %1: linha do item %2, que não foi gravado")
+                                     .arg(t.key())
+                                     .arg(l.item));
+                continue;
+            }
+            if (item->descricao != l.descricao ||
+                std::llround(item->quant * 1000) != std::llround(l.quant * 1000)) {
+                anotaViolacao(r, QStringLiteral("ticket %1: linha %2 \"%3\" do item %4, que é "
+                                                "%5 \"%6\"")
+                                     .arg(t.key())
+                                     .arg(QuantidadeTicket(l.quant), l.descricao)
+                                     .arg(l.item)
+                                     .arg(QuantidadeTicket(item->quant), item->descricao));
+            }
+            TicketsDoItem& k = porItem[l.item];
+            if (t->tipo == QLatin1Char('V')) {
+                k.vendas << t.key();
+                if (l.adicional && (n == 0 || t->linhas[0].adicional)) {
+                    anotaViolacao(r, QStringLiteral("ticket %1: o adicional \"%2\" não está sob "
+                                                    "um produto principal")
+                                         .arg(t.key())
+                                         .arg(l.descricao));
+                } else if (!l.adicional && item->setor != t->setor) {
+                    anotaViolacao(r, QStringLiteral("item %1 (\"%2\") de %3 no ticket %4 de %5")
+                                         .arg(l.item)
+                                         .arg(item->descricao, item->setor.isEmpty()
+                                                                   ? QStringLiteral("nenhum setor")
+                                                                   : item->setor)
+                                         .arg(t.key())
+                                         .arg(t->setor));
+                }
+            } else if (t->tipo == QLatin1Char('T')) {
+                k.transferencias << t.key();
+            } else if (t->tipo == QLatin1Char('C')) {
+                k.cancelamentos << t.key();
+            } else {
+                anotaViolacao(r,
+                              QStringLiteral("ticket %1 de tipo \"%2\"").arg(t.key()).arg(t->tipo));
+            }
+        }
+    }
+    for (auto i = b.itens.cbegin(); i != b.itens.cend(); ++i) {
+        if (!i->setor.isEmpty() && !porItem.contains(i.key())) {
+            anotaViolacao(r, QStringLiteral("item %1 (\"%2\") gravado sem ticket para o seu setor")
+                                 .arg(i.key())
+                                 .arg(i->descricao));
+        }
+    }
+    for (auto k = porItem.cbegin(); k != porItem.cend(); ++k) {
+        const ItemBanco item = b.itens.value(k.key());
+        const QString nome = QStringLiteral("item %1 (\"%2\")").arg(k.key()).arg(item.descricao);
+        if (k->vendas.size() != 1) {
+            if (k->vendas.isEmpty() && !item.setor.isEmpty()) {
+                anotaViolacao(r, nome + QStringLiteral(" gravado sem ticket para o seu setor"));
+            } else if (!k->vendas.isEmpty()) {
+                anotaViolacao(
+                    r,
+                    nome +
+                        QStringLiteral(" em %1 linhas de tickets de venda").arg(k->vendas.size()));
+            }
+            for (const int t : k->transferencias + k->cancelamentos) {
+                anotaViolacao(r, QStringLiteral("ticket %1 do %2, que não está em um ticket de "
+                                                "venda só")
+                                     .arg(t)
+                                     .arg(nome));
+            }
+            continue;
+        }
+        const TicketBanco& venda = b.tickets[k->vendas.first()];
+        int conta = venda.conta;
+        for (const int t : k->transferencias) {
+            const TicketBanco& mudanca = b.tickets[t];
+            const QString nota =
+                QStringLiteral("TRANSFERIDO DA MESA %1 PARA A MESA %2")
+                    .arg(b.contas.value(conta).numero, b.contas.value(mudanca.conta).numero);
+            if (t < k->vendas.first() || mudanca.conta == conta || mudanca.nota != nota ||
+                mudanca.setor != venda.setor) {
+                anotaViolacao(r,
+                              QStringLiteral("ticket %1 de %2 (\"%3\") transfere o %4 da %5 "
+                                             "para a %6; o ticket de venda é de %7")
+                                  .arg(t)
+                                  .arg(mudanca.setor, mudanca.nota, nome, descreveConta(b, conta),
+                                       descreveConta(b, mudanca.conta), venda.setor));
+            }
+            conta = mudanca.conta;
+        }
+        if (k->cancelamentos.size() > 1) {
+            anotaViolacao(
+                r,
+                nome +
+                    QStringLiteral(" em %1 tickets de cancelamento").arg(k->cancelamentos.size()));
+        }
+        if (!item.cancelado) {
+            for (const int t : k->cancelamentos) {
+                anotaViolacao(r, QStringLiteral("ticket %1 cancela o %2, que não está cancelado")
+                                     .arg(t)
+                                     .arg(nome));
+            }
+            if (item.conta != conta) {
+                anotaViolacao(
+                    r, nome + QStringLiteral(" está na %1, mas os seus tickets o deixam "
+                                             "na %2")
+                                  .arg(descreveConta(b, item.conta), descreveConta(b, conta)));
+            }
+        } else if (k->cancelamentos.isEmpty()) {
+            anotaViolacao(r, nome + QStringLiteral(" cancelado sem ticket de cancelamento"));
+        } else {
+            const int t = k->cancelamentos.first();
+            const TicketBanco& cancelamento = b.tickets[t];
+            if (cancelamento.conta != conta || cancelamento.setor != venda.setor ||
+                (!k->transferencias.isEmpty() && k->transferencias.last() > t)) {
+                anotaViolacao(r, QStringLiteral("ticket %1 de %2 cancela o %3 na %4; os seus "
+                                                "tickets o deixam na %5, o de venda é de %6")
+                                     .arg(t)
+                                     .arg(cancelamento.setor, nome,
+                                          descreveConta(b, cancelamento.conta),
+                                          descreveConta(b, conta), venda.setor));
+            }
+        }
     }
 }
 
@@ -817,6 +1068,42 @@ void contaFiguras(const Registros& regs, const Banco& b, ResultadoVerificacao& r
     }
 }
 
+// A run that checked nothing of a kind it was asked to exercise proves nothing of that kind:
+// each kind of operation asked has one confirmed and checked, each printer a copy checked, each
+// kind of fault one injected.
+void confereExercicio(const Registros& regs, ResultadoVerificacao& r) {
+    if (!regs.ambiente) {
+        anotaViolacao(r, QStringLiteral("sem ambiente.json: não se sabe o que conferir"));
+        return;
+    }
+    if (!regs.listaCapturas) {
+        anotaViolacao(r, QStringLiteral("ambiente.json sem a lista de capturas: as impressoras "
+                                        "não foram conferidas"));
+    }
+    if (!regs.operacoesPedidas) {
+        anotaViolacao(r, QStringLiteral("ambiente.json não diz o que a execução exercitou"));
+        return;
+    }
+    for (const QString& op : *regs.operacoesPedidas) {
+        if (r.conferidas.value(op) == 0) {
+            anotaViolacao(
+                r, QStringLiteral("nada conferido de %1: nenhuma operação confirmada").arg(op));
+        }
+    }
+    for (auto s = regs.capturas.cbegin(); s != regs.capturas.cend(); ++s) {
+        if (r.conferidas.value(QStringLiteral("impressora ") + s.key()) == 0) {
+            anotaViolacao(r, QStringLiteral("nada conferido da impressora de %1: nenhum ticket "
+                                            "inteiro na captura")
+                                 .arg(s.key()));
+        }
+    }
+    for (const QString& f : regs.falhasPedidas) {
+        if (r.falhas.value(f) == 0) {
+            anotaViolacao(r, QStringLiteral("nada conferido da falha %1: nenhuma injetada").arg(f));
+        }
+    }
+}
+
 QString contador(const QMap<QString, qint64>& c) {
     QStringList partes;
     for (auto i = c.cbegin(); i != c.cend(); ++i) {
@@ -868,6 +1155,7 @@ QStringList ResultadoVerificacao::texto() const {
     for (auto op = operacoes.cbegin(); op != operacoes.cend(); ++op) {
         linhas << QStringLiteral("operação %1: %2").arg(op.key(), contador(op.value()));
     }
+    linhas << QStringLiteral("conferidas: %1").arg(contador(conferidas));
     linhas << QStringLiteral("falhas: %1").arg(contador(falhas));
     linhas << QStringLiteral("desconhecidas: %1").arg(contador(desconhecidas));
     linhas << QStringLiteral("tickets cortados no meio e reimpressos: %1").arg(ticketsRasgados);
@@ -924,8 +1212,10 @@ ResultadoVerificacao VerificaExecucao(const QString& pasta, fb::Conexao& conexao
     confereTelefones(regs.operacoes, b, regs.marcasEstacoes, r);
     confereTransferencias(regs.operacoes, b, r);
     confereCancelamentosEFechamentos(regs.operacoes, b, total, r);
+    confereTicketsDosItens(b, r);
     confereImpressao(regs, b, r);
     contaFiguras(regs, b, r);
+    confereExercicio(regs, r);
     r.invariantes = VerificaInvariantes(total, prefixoDasEstacoes(regs.marcasEstacoes));
     return r;
 }
