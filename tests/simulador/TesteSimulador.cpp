@@ -262,7 +262,7 @@ TEST(Simulador, AcaoSemServidorFalhou) {
     }
     EXPECT_FALSE(depois.isEmpty());
     for (auto a = depois.cbegin(); a != depois.cend(); ++a) {
-        EXPECT_EQ(a.value(), QStringLiteral("falhou")) << a.key().toStdString();
+        EXPECT_EQ(a.value().toStdString(), "falhou") << a.key().toStdString();
     }
 }
 
