@@ -83,11 +83,10 @@ struct Execucao {
     QByteArray captura;
     int cancelamentos = 0; // by cancela()
     // ambiente.json; "COZINHA" in "capturas" is made the capture file's path.
-    QJsonObject ambiente{
-        {"capturas", QJsonObject{{"COZINHA", ""}}},
-        {"exercicio",
-         QJsonObject{{"operacoes", QJsonArray{"abrir", "cancelar", "fechar", "enviar"}},
-                     {"falhas", QJsonArray{"servidor"}}}}};
+    QJsonObject ambiente{{"capturas", QJsonObject{{"COZINHA", ""}}},
+                         {"exercicio", QJsonObject{{"operacoes", QJsonArray{"abrir", "cancelar",
+                                                                            "fechar", "enviar"}},
+                                                   {"falhas", QJsonArray{"servidor"}}}}};
 
     static TDmTrevalo::ItemMesa item(int idProduto, const QString& descricao, double quant = 1) {
         return {idProduto, descricao, quant, 10, 10 * quant};
