@@ -1,5 +1,6 @@
 #include "web/uServidorWeb.h"
 
+#include "lib/uSessao.h"
 #include "web/uApiMesas.h"
 #include "web/uContextosWeb.h"
 
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <httplib.h>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -31,13 +33,53 @@ PedidoHttp pedidoDe(const httplib::Request& req) {
     return p;
 }
 
+// The library's server whose connections are served under the limits: how many one address holds,
+// how long a request may take to arrive.
+template <class Base> class ServidorLimitado : public Base {
+public:
+    template <class... Argumentos>
+    explicit ServidorLimitado(const LimitesConexao& limites, Argumentos&&... argumentos)
+        : Base(std::forward<Argumentos>(argumentos)...)
+        , mLimites(limites)
+        , mContagem(limites.porEndereco) {}
+
+private:
+    bool process_and_close_socket(socket_t socket) override {
+        SSL_CTX* tls = nullptr;
+        if constexpr (std::is_same_v<Base, httplib::SSLServer>) {
+            tls = this->ssl_context();
+        }
+        AtendeConexao(
+            socket, tls, mTravaTls, mLimites, mContagem,
+            [this](httplib::Stream& fluxo, bool ultimo, bool& fechada) {
+                return this->process_request(fluxo, ultimo, fechada, nullptr);
+            },
+            [this] { return this->svr_sock_ == INVALID_SOCKET; });
+        return true;
+    }
+
+    LimitesConexao mLimites;
+    ContagemConexoes mContagem;
+    std::mutex mTravaTls;
+};
+
+void defineResposta(httplib::Response& res, const RespostaHttp& r) {
+    res.status = r.status;
+    for (const auto& [nome, valor] : r.cabecalhos) {
+        // The server's own headers give way to the answer's.
+        res.headers.erase(nome.toStdString());
+        res.set_header(nome.toStdString(), valor.toStdString());
+    }
+    res.set_content(r.corpo.toStdString(), r.tipo.toStdString());
+}
+
 } // namespace
 
-ServidorWeb::ServidorWeb(AjustesWeb ajustes, fb::ParametrosConexao banco, int threads)
+ServidorWeb::ServidorWeb(AjustesWeb ajustes, fb::ParametrosConexao banco, Opcoes opcoes)
     : mAjustes(std::move(ajustes))
     , mBanco(std::move(banco))
-    , mThreads(threads)
-    , mApi(std::make_unique<ApiMesas>(mAjustes.https())) {}
+    , mOpcoes(std::move(opcoes))
+    , mApi(std::make_unique<ApiMesas>(mAjustes.https(), RelogioMonotonico(), mOpcoes.registro)) {}
 
 ServidorWeb::~ServidorWeb() {
     para();
@@ -45,9 +87,9 @@ ServidorWeb::~ServidorWeb() {
 
 void ServidorWeb::inicia() {
     if (mAjustes.https()) {
-        auto ssl =
-            std::make_unique<httplib::SSLServer>(mAjustes.certificado.toLocal8Bit().constData(),
-                                                 mAjustes.chave.toLocal8Bit().constData());
+        auto ssl = std::make_unique<ServidorLimitado<httplib::SSLServer>>(
+            mOpcoes.limites, mAjustes.certificado.toLocal8Bit().constData(),
+            mAjustes.chave.toLocal8Bit().constData());
         if (!ssl->is_valid()) {
             throw std::runtime_error("não foi possível carregar o certificado " +
                                      mAjustes.certificado.toStdString() + " e sua chave " +
@@ -55,17 +97,28 @@ void ServidorWeb::inicia() {
         }
         mServidor = std::move(ssl);
     } else {
-        mServidor = std::make_unique<httplib::Server>();
+        mServidor = std::make_unique<ServidorLimitado<httplib::Server>>(mOpcoes.limites);
     }
     httplib::Server& s = *mServidor;
-    const int threads = mThreads;
+    const int threads = mOpcoes.threads;
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     s.set_payload_max_length(kCorpoMaximo);
-    s.set_read_timeout(10);
-    s.set_write_timeout(10);
-    s.set_keep_alive_max_count(100);
-    // A phone idle between two refreshes gives its thread back to the others.
-    s.set_keep_alive_timeout(5);
+    // Every answer, the library's own refusals too, carries these.
+    httplib::Headers cabecalhos;
+    for (const auto& [nome, valor] : CabecalhosSeguranca()) {
+        cabecalhos.emplace(nome.toStdString(), valor.toStdString());
+    }
+    s.set_default_headers(cabecalhos);
+    // A request the library refused before it reached the interface (malformed, too long, too
+    // large) is answered in JSON as the interface answers.
+    s.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) {
+                return httplib::Server::HandlerResponse::Unhandled;
+            }
+            defineResposta(res, RespostaDeErroHttp(res.status));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
         RespostaHttp r;
         try {
@@ -76,19 +129,13 @@ void ServidorWeb::inicia() {
                 contexto.descarta();
                 throw;
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // No connection to the database: the next request opens a new one.
-            r = {503,
-                 QByteArrayLiteral("application/json; charset=utf-8"),
-                 QByteArrayLiteral(R"({"erro":"banco","mensagem":"Sem conexão com o banco de )"
-                                   R"(dados. Tente novamente."})"),
-                 {}};
+            mOpcoes.registro(QStringLiteral("sem conexão com o banco de dados: %1")
+                                 .arg(QString::fromUtf8(e.what())));
+            r = RespostaDeErroHttp(503);
         }
-        res.status = r.status;
-        for (const auto& [nome, valor] : r.cabecalhos) {
-            res.set_header(nome.toStdString(), valor.toStdString());
-        }
-        res.set_content(r.corpo.toStdString(), r.tipo.toStdString());
+        defineResposta(res, r);
     };
     const std::string qualquer = ".*";
     s.Get(qualquer, atende);
@@ -118,7 +165,12 @@ void ServidorWeb::inicia() {
                 : "não foi possível escutar em " + onde +
                       (erro != 0 ? std::string(": ") + std::strerror(erro) : std::string()));
     }
-    mContextos = std::make_unique<ContextosWeb>(mBanco, kContextosAntes);
+    TSessao sessao = gSessao;
+    if (mOpcoes.idEmpresa > 0) {
+        sessao.IDEmpresa = mOpcoes.idEmpresa;
+    }
+    mEmpresa = sessao.IDEmpresa;
+    mContextos = std::make_unique<ContextosWeb>(mBanco, kContextosAntes, sessao);
     mEscuta = std::thread([&s] { s.listen_after_bind(); });
 }
 

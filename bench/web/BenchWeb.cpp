@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
     AjustesWeb ajustes;
     ajustes.endereco = QStringLiteral("127.0.0.1");
     ajustes.porta = 0;
-    ServidorWeb servidor(ajustes, conexao->parametros());
+    // Every connection of the load comes from this machine's one address.
+    ServidorWeb::Opcoes opcoes;
+    opcoes.limites.porEndereco = kMesas;
+    ServidorWeb servidor(ajustes, conexao->parametros(), opcoes);
     servidor.inicia();
     const auto porta = static_cast<quint16>(servidor.porta());
     const QByteArray corpo = R"({"usuario":"GARCOM","senha":"segredo"})";
