@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -43,24 +44,43 @@ bool SessoesWeb::Iguais(const QByteArray& a, const QByteArray& b) {
     return diferenca == 0;
 }
 
-SessoesWeb::Aberta SessoesWeb::abre(int idUsuario, const QString& usuario) {
+SessoesWeb::Aberta SessoesWeb::abre(int idUsuario, const QString& usuario,
+                                    const QByteArray& marca) {
     Aberta nova{NovoSegredo(), NovoSegredo()};
     const std::lock_guard trava(mTrava);
     const qint64 agora = mRelogio();
     limpa(agora);
-    if (mSessoes.size() >= kMaximo) {
-        // Full even without the expired ones: the session closest to its end gives way.
-        auto proxima = mSessoes.begin();
+    // The session closest to its end gives way: the user's own when the user has the most
+    // allowed, any when the table is full even without the expired ones.
+    const auto abreEspaco = [this](const std::function<bool(const SessaoWeb&)>& entre) {
+        auto proxima = mSessoes.end();
         for (auto it = mSessoes.begin(); it != mSessoes.end(); ++it) {
-            if (it->expira < proxima->expira) {
+            if (entre(*it) && (proxima == mSessoes.end() || it->expira < proxima->expira)) {
                 proxima = it;
             }
         }
-        mSessoes.erase(proxima);
+        if (proxima != mSessoes.end()) {
+            mSessoes.erase(proxima);
+        }
+    };
+    const auto doUsuario = [idUsuario](const SessaoWeb& s) { return s.idUsuario == idUsuario; };
+    if (std::count_if(mSessoes.cbegin(), mSessoes.cend(), doUsuario) >= kPorUsuario) {
+        abreEspaco(doUsuario);
+    }
+    if (mSessoes.size() >= kMaximo) {
+        abreEspaco([](const SessaoWeb&) { return true; });
     }
     mSessoes.insert(digesto(nova.token),
-                    SessaoWeb{idUsuario, usuario, nova.csrf, agora + mDuracao});
+                    SessaoWeb{idUsuario, usuario, nova.csrf, agora + mDuracao, marca, agora});
     return nova;
+}
+
+void SessoesWeb::verificada(const QByteArray& token) {
+    const std::lock_guard trava(mTrava);
+    const auto it = mSessoes.find(digesto(token));
+    if (it != mSessoes.end()) {
+        it->verificada = mRelogio();
+    }
 }
 
 std::optional<SessaoWeb> SessoesWeb::valida(const QByteArray& token) {
@@ -90,24 +110,31 @@ void SessoesWeb::limpa(qint64 agora) {
     mSessoes.removeIf([agora](const auto& par) { return par.value().expira <= agora; });
 }
 
-LimiteTentativas::LimiteTentativas(int maximo, qint64 janela, RelogioWeb relogio)
+LimiteTentativas::LimiteTentativas(int maximo, qint64 janela, qint64 esperaInicial,
+                                   qint64 esperaMaxima, RelogioWeb relogio)
     : mMaximo(maximo)
     , mJanela(janela)
+    , mEsperaInicial(esperaInicial)
+    , mEsperaMaxima(std::min(esperaMaxima, janela))
     , mRelogio(std::move(relogio)) {}
 
 qint64 LimiteTentativas::espera(const QString& chave) {
     const std::lock_guard trava(mTrava);
     const qint64 agora = mRelogio();
     const auto it = mRegistros.find(chave);
-    if (it == mRegistros.end() || it->falhas < mMaximo) {
+    if (it == mRegistros.end()) {
         return 0;
     }
-    const qint64 fim = it->inicio + mJanela;
-    if (fim <= agora) {
+    if (it->ultima + mJanela <= agora) {
         mRegistros.erase(it);
         return 0;
     }
-    return fim - agora;
+    if (it->falhas < mMaximo) {
+        return 0;
+    }
+    const int dobras = std::min(it->falhas - mMaximo, 30);
+    const qint64 atraso = std::min(mEsperaMaxima, mEsperaInicial << dobras);
+    return std::max<qint64>(0, it->ultima + atraso - agora);
 }
 
 void LimiteTentativas::falhou(const QString& chave) {
@@ -117,10 +144,19 @@ void LimiteTentativas::falhou(const QString& chave) {
         limpa(agora);
     }
     Registro& r = mRegistros[chave];
-    if (r.falhas == 0 || r.inicio + mJanela <= agora) {
-        r = Registro{0, agora};
+    if (r.falhas > 0 && r.ultima + mJanela <= agora) {
+        r = Registro{};
     }
     ++r.falhas;
+    r.ultima = agora;
+}
+
+void LimiteTentativas::desconta(const QString& chave) {
+    const std::lock_guard trava(mTrava);
+    const auto it = mRegistros.find(chave);
+    if (it != mRegistros.end() && --it->falhas <= 0) {
+        mRegistros.erase(it);
+    }
 }
 
 void LimiteTentativas::acertou(const QString& chave) {
@@ -130,12 +166,12 @@ void LimiteTentativas::acertou(const QString& chave) {
 
 void LimiteTentativas::limpa(qint64 agora) {
     mRegistros.removeIf(
-        [this, agora](const auto& par) { return par.value().inicio + mJanela <= agora; });
+        [this, agora](const auto& par) { return par.value().ultima + mJanela <= agora; });
     // Still full: a flood of names never seen; the oldest records go first.
     while (mRegistros.size() >= kChaves) {
         auto maisAntigo = mRegistros.begin();
         for (auto it = mRegistros.begin(); it != mRegistros.end(); ++it) {
-            if (it->inicio < maisAntigo->inicio) {
+            if (it->ultima < maisAntigo->ultima) {
                 maisAntigo = it;
             }
         }

@@ -51,27 +51,76 @@ TEST_F(ApiMesasTeste, LoginAceitaOsUsuariosDoProgramaComASenhaDaJanela) {
     }
 }
 
-TEST_F(ApiMesasTeste, TentativasErradasSeguramOUsuarioEOEnderecoPorUmTempo) {
+TEST_F(ApiMesasTeste, SenhaVaziaNaoEntraNemParaQuemNaoTemSenha) {
+    usuario(3, QStringLiteral("SEMSENHA"), QString());
+    for (const char* senha : {"", "x"}) {
+        SCOPED_TRACE(senha);
+        const RespostaHttp r =
+            chama("POST", QStringLiteral("/api/login"),
+                  QJsonDocument(QJsonObject{{"usuario", "semsenha"}, {"senha", senha}}).toJson());
+        EXPECT_EQ(r.status, 401) << r.corpo.toStdString();
+        EXPECT_TRUE(cabecalho(r, "Set-Cookie").isEmpty());
+    }
+}
+
+TEST_F(ApiMesasTeste, QuemChutaDeUmCelularESeguradoSemTrancarODonoDoNome) {
     const auto tenta = [this](const QString& nome, const QString& senha, const QString& endereco) {
         return chama("POST", QStringLiteral("/api/login"),
                      QJsonDocument(QJsonObject{{"usuario", nome}, {"senha", senha}}).toJson(), {},
-                     endereco)
-            .status;
+                     endereco);
     };
+    const QString convidado = QStringLiteral("10.0.0.66");
     for (int i = 0; i < kFalhasPorUsuario; ++i) {
-        EXPECT_EQ(tenta("GARCOM", "chute", QStringLiteral("10.0.0.%1").arg(i)), 401);
+        EXPECT_EQ(tenta("GARCOM", QStringLiteral("chute%1").arg(i), convidado).status, 401);
     }
-    // The right password no longer opens it, from any address.
-    EXPECT_EQ(tenta("GARCOM", "segredo", "10.0.0.99"), 429);
-    agora += kJanelaFalhas;
-    EXPECT_EQ(tenta("GARCOM", "segredo", "10.0.0.99"), 200);
+    // The guest's phone is held for that name, however the name is written...
+    for (const char* nome : {"GARCOM", "garcom", "GARCOM   ", "Garcom "}) {
+        SCOPED_TRACE(nome);
+        const RespostaHttp r = tenta(nome, "segredo", convidado);
+        EXPECT_EQ(r.status, 429) << r.corpo.toStdString();
+        EXPECT_EQ(cabecalho(r, "Retry-After"), "60");
+    }
+    // ...while the waiter logs in from his own phone.
+    EXPECT_EQ(tenta("GARCOM", "segredo", "10.0.0.7").status, 200);
 
-    // One address guessing many names is held too.
+    // The hold grows with each further failure.
+    agora += 60 * 1000;
+    EXPECT_EQ(tenta("GARCOM", "chute", convidado).status, 401);
+    EXPECT_EQ(cabecalho(tenta("GARCOM", "segredo", convidado), "Retry-After"), "120");
+
+    // Failed logins and holds are written down with the name and the address, never a
+    // password.
+    const QString texto = registro.join(QLatin1Char('\n'));
+    EXPECT_EQ(registro.filter(QStringLiteral("login recusado")).size(), kFalhasPorUsuario + 1);
+    EXPECT_TRUE(texto.contains(QStringLiteral("\"GARCOM\" de 10.0.0.66"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("segurado"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("chute"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("segredo"))) << texto.toStdString();
+}
+
+TEST_F(ApiMesasTeste, UmEnderecoChutandoNomesOuMuitosEnderecosChutandoUmNome) {
+    const auto tenta = [this](const QString& nome, const QString& senha, const QString& endereco) {
+        return chama("POST", QStringLiteral("/api/login"),
+                     QJsonDocument(QJsonObject{{"usuario", nome}, {"senha", senha}}).toJson(), {},
+                     endereco);
+    };
+    // One address guessing many names is held, whatever name it tries next.
     for (int i = 0; i < kFalhasPorEndereco; ++i) {
         tenta(QStringLiteral("NOME%1").arg(i), "chute", "10.0.0.50");
     }
-    EXPECT_EQ(tenta("GARCOM", "segredo", "10.0.0.50"), 429);
-    EXPECT_EQ(tenta("GARCOM", "segredo", "10.0.0.51"), 200);
+    EXPECT_EQ(tenta("GARCOM", "segredo", "10.0.0.50").status, 429);
+    EXPECT_EQ(tenta("GARCOM", "segredo", "10.0.0.51").status, 200);
+
+    // Many addresses guessing one name are slowed down: each further try waits a few seconds,
+    // and so does the name's owner, but never for long.
+    for (int i = 0; i < kFalhasPorNome; ++i) {
+        EXPECT_EQ(tenta("GARCOM", "chute", QStringLiteral("10.0.1.%1").arg(i)).status, 401);
+    }
+    const RespostaHttp segurado = tenta("GARCOM", "segredo", "10.0.0.7");
+    EXPECT_EQ(segurado.status, 429);
+    EXPECT_LE(cabecalho(segurado, "Retry-After").toLongLong(), kEsperaMaximaPorNome / 1000);
+    agora += kEsperaMaximaPorNome;
+    EXPECT_EQ(tenta("GARCOM", "segredo", "10.0.0.7").status, 200);
 }
 
 TEST_F(ApiMesasTeste, SemSessaoValidaNadaSeLeNemSeGrava) {
@@ -120,6 +169,66 @@ TEST_F(ApiMesasTeste, SemSessaoValidaNadaSeLeNemSeGrava) {
     const Sessao outra = entra();
     agora += SessoesWeb::kDuracaoPadrao;
     EXPECT_EQ(chama("GET", QStringLiteral("/api/mesas"), {}, outra).status, 401);
+}
+
+TEST_F(ApiMesasTeste, CadaUsoRenovaOCookieComoRenovaASessao) {
+    const Sessao s = entra();
+    agora += SessoesWeb::kDuracaoPadrao - 1000;
+    const RespostaHttp r = chama("GET", QStringLiteral("/api/mesas"), {}, s);
+    ASSERT_EQ(r.status, 200);
+    const QByteArray cookie = cabecalho(r, "Set-Cookie");
+    EXPECT_TRUE(cookie.startsWith(s.cookie + ';')) << cookie.toStdString();
+    EXPECT_TRUE(
+        cookie.contains("; Max-Age=" + QByteArray::number(SessoesWeb::kDuracaoPadrao / 1000)))
+        << cookie.toStdString();
+    EXPECT_TRUE(cookie.contains("; HttpOnly"));
+    agora += SessoesWeb::kDuracaoPadrao - 1000;
+    EXPECT_EQ(chama("GET", QStringLiteral("/api/mesas"), {}, s).status, 200);
+}
+
+TEST_F(ApiMesasTeste, SessaoConferidaComOCadastroDeTemposEmTempos) {
+    struct Caso {
+        const char* nome;
+        const char* mudanca;
+        int status;
+    };
+    const Caso casos[] = {
+        {"nothing changed", "", 200},
+        {"deactivated", "update usuarios set ativo = 'F' where usuario = 'GARCOM'", 401},
+        {"another password", "update usuarios set senha = 'X' where usuario = 'GARCOM'", 401},
+        {"removed", "delete from usuarios where usuario = 'GARCOM'", 401},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecutaComando(QStringLiteral("delete from usuarios where usuario = 'GARCOM'"));
+        usuario(1, QStringLiteral("GARCOM"), QStringLiteral("segredo"));
+        const Sessao s = entra();
+        if (*c.mudanca != '\0') {
+            ExecutaComando(QString::fromLatin1(c.mudanca));
+        }
+        agora += kReverificacaoSessao;
+        EXPECT_EQ(chama("GET", QStringLiteral("/api/mesas"), {}, s).status, c.status);
+        EXPECT_EQ(chama("GET", QStringLiteral("/api/mesas"), {}, s).status, c.status);
+    }
+}
+
+TEST_F(ApiMesasTeste, ErroDoBancoEmPortuguesParaOCelularEOTextoDoMotorNoRegistro) {
+    const Sessao s = entra();
+    ExecutaComando(QStringLiteral("drop table mesas_pedidos_web"));
+    const RespostaHttp r =
+        envia({{"chave", "sem-tabela-000001"},
+               {"mesa", mesa12},
+               {"conta", 0},
+               {"itens", QJsonArray{QJsonObject{{"produto", cerveja}, {"quant", 1}}}}},
+              s);
+    EXPECT_EQ(r.status, 503);
+    EXPECT_EQ(corpo(r).value("erro").toString(), "banco");
+    EXPECT_TRUE(corpo(r).value("mensagem").toString().startsWith("O banco de dados não concluiu"))
+        << r.corpo.toStdString();
+    EXPECT_FALSE(r.corpo.toUpper().contains("MESAS_PEDIDOS_WEB")) << r.corpo.toStdString();
+    EXPECT_EQ(cabecalho(r, "Cache-Control"), "no-store");
+    EXPECT_TRUE(registro.join(' ').toUpper().contains("MESAS_PEDIDOS_WEB"))
+        << registro.join('\n').toStdString();
 }
 
 TEST_F(ApiMesasTeste, EscritaDeOutraOrigemOuSemJsonERecusada) {

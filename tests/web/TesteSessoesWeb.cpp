@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -66,36 +67,66 @@ TEST(SessoesWeb, SegredosComparadosPorInteiro) {
     EXPECT_FALSE(SessoesWeb::Iguais({}, "a"));
 }
 
-TEST(LimiteTentativas, SeguraAChaveAteAJanelaPassar) {
+TEST(SessoesWeb, UmUsuarioQueEntraSemPararSoEncerraAsProprias) {
     qint64 agora = 0;
-    LimiteTentativas limite(3, 1000, [&agora] { return agora; });
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(limite.espera("GARCOM"), 0);
-        limite.falhou("GARCOM");
-        agora += 100;
+    SessoesWeb sessoes(1000000, [&agora] { return agora; });
+    const SessoesWeb::Aberta outro = sessoes.abre(1, QStringLiteral("CAIXA"));
+    std::vector<SessoesWeb::Aberta> proprias;
+    for (qsizetype i = 0; i < SessoesWeb::kMaximo + 10; ++i) {
+        ++agora;
+        proprias.push_back(sessoes.abre(2, QStringLiteral("GARCOM")));
     }
-    EXPECT_EQ(limite.espera("GARCOM"), 700);
-    EXPECT_EQ(limite.espera("CAIXA"), 0);
-    agora = 1000;
-    EXPECT_EQ(limite.espera("GARCOM"), 0);
+    EXPECT_TRUE(sessoes.valida(outro.token)) << "another user's phone was logged out";
+    EXPECT_TRUE(sessoes.valida(proprias.back().token));
+    EXPECT_FALSE(sessoes.valida(proprias.front().token));
+    int validas = 0;
+    for (const SessoesWeb::Aberta& a : proprias) {
+        validas += sessoes.valida(a.token) ? 1 : 0;
+    }
+    EXPECT_EQ(validas, SessoesWeb::kPorUsuario);
+}
 
-    // Failures spread wider than the window never add up to a hold.
-    for (int i = 0; i < 6; ++i) {
-        limite.falhou("CAIXA");
-        agora += 600;
+TEST(LimiteTentativas, SeguraCadaVezMaisAPartirDoMaximoEEsqueceDepoisDaJanela) {
+    qint64 agora = 0;
+    // Three failures free; then 100, 200, 400, at most 500 after each further one.
+    LimiteTentativas limite(3, 10000, 100, 500, [&agora] { return agora; });
+    struct Passo {
+        qint64 quando;
+        bool falha;
+        qint64 espera;
+    };
+    const Passo passos[] = {
+        {0, true, 0},     {10, true, 0},    {20, true, 100}, // held from the third
+        {119, false, 1},  {120, true, 200}, {320, true, 400},  {720, true, 500}, {1220, true, 500},
+        {1719, false, 1}, {1720, false, 0}, {11720, false, 0}, // quiet for the window: forgotten
+        {11721, true, 0},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.quando);
+        agora = p.quando;
+        if (p.falha) {
+            limite.falhou("GARCOM");
+        }
+        EXPECT_EQ(limite.espera("GARCOM"), p.espera);
     }
     EXPECT_EQ(limite.espera("CAIXA"), 0);
 
+    // A try counted before its outcome gives its count back when it was right; a success
+    // forgets the key.
     limite.falhou("GERENTE");
     limite.falhou("GERENTE");
+    limite.falhou("GERENTE");
+    limite.desconta("GERENTE");
+    EXPECT_EQ(limite.espera("GERENTE"), 0);
+    limite.falhou("GERENTE");
+    EXPECT_GT(limite.espera("GERENTE"), 0);
     limite.acertou("GERENTE");
-    limite.falhou("GERENTE");
     EXPECT_EQ(limite.espera("GERENTE"), 0);
 }
 
 TEST(LimiteTentativas, MuitosNomesNaoCrescemSemFim) {
     qint64 agora = 0;
-    LimiteTentativas limite(1, 1000000, [&agora] { return agora; });
+    LimiteTentativas limite(1, 1000000, 1000000, 1000000, [&agora] { return agora; });
     limite.falhou("ALVO");
     for (qsizetype i = 0; i < LimiteTentativas::kChaves + 10; ++i) {
         ++agora;

@@ -14,6 +14,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 // A waiter, two tables and a product of every kind the phone sells, written on the session
@@ -148,5 +149,7 @@ protected:
     BancoTeste banco;
     TDmTrevalo trevalo;
     TDmClientes clientes;
-    ApiMesas api{false, [this] { return agora; }};
+    QStringList registro; // what the service wrote for its keeper
+    ApiMesas api{false, [this] { return agora; },
+                 [this](const QString& linha) { registro.append(linha); }};
 };
