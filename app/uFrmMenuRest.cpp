@@ -3,6 +3,7 @@
 #include "app/uIcones.h"
 #include "data/uDmClientes.h"
 #include "data/uDmTrevalo.h"
+#include "data/uVerificaLogin.h"
 #include "lib/uPastas.h"
 #include "lib/uRede.h"
 #include "lib/uRelogio.h"
@@ -142,7 +143,7 @@ void TFrmMenuRest::FormShow() {
 void TFrmMenuRest::Timer1Timer() {
     Timer1->stop();
     const bool continua = Dialogos::Executa([this] {
-        if (!DmClientes->Dados_Usuarios() && !criaUsuarioPadrao()) {
+        if (!criaUsuarioPadrao()) {
             encerraAplicacao();
             return;
         }
@@ -194,7 +195,7 @@ void TFrmMenuRest::mostraPedidosWeb() {
 
 bool TFrmMenuRest::criaUsuarioPadrao() {
     try {
-        DmClientes->Adciona_UsuarioPadrao();
+        CriaUsuarioPadraoSeFaltar(*DmClientes);
         return true;
     } catch (const fb::Erro& e) {
         Dialogos::MostraErro(

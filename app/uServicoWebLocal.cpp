@@ -1,5 +1,6 @@
 #include "app/uServicoWebLocal.h"
 
+#include "data/uVerificaLogin.h"
 #include "platform/fb/FbErro.h"
 #include "ui/uDialogos.h"
 #include "web/uBancoWeb.h"
@@ -13,8 +14,21 @@ ServicoWebLocal IniciaServicoWebLocal(fb::Conexao& conexao, const AjustesWeb& aj
     }
     try {
         PreparaBancoWeb(conexao);
-        servico.servidor = std::make_unique<ServidorWeb>(ajustes, conexao.parametros());
-        servico.servidor->inicia();
+        ServidorWeb::Opcoes opcoes;
+        // [WEB] EMPRESA names the company the phones sell for; unset, the login's company.
+        if (ajustes.idEmpresa > 0) {
+            opcoes.idEmpresa = EmpresaDoServicoWeb(conexao, ajustes.idEmpresa);
+            if (opcoes.idEmpresa == 0) {
+                servico.motivo = QStringLiteral("a empresa %1 (config.ini, [WEB] EMPRESA) não "
+                                                "está cadastrada")
+                                     .arg(ajustes.idEmpresa);
+            }
+        }
+        if (servico.motivo.isEmpty()) {
+            servico.servidor =
+                std::make_unique<ServidorWeb>(ajustes, conexao.parametros(), std::move(opcoes));
+            servico.servidor->inicia();
+        }
     } catch (const fb::Erro& e) {
         servico.motivo = e.mensagem();
     } catch (const std::exception& e) {
@@ -24,6 +38,10 @@ ServicoWebLocal IniciaServicoWebLocal(fb::Conexao& conexao, const AjustesWeb& aj
         servico.servidor.reset();
         Dialogos::MostraAviso(
             QStringLiteral("Os pedidos pelos celulares estão desligados: %1.").arg(servico.motivo));
+        return servico;
+    }
+    if (UsuarioPadraoComSenhaDeFabrica(conexao)) {
+        Dialogos::MostraAviso(kAvisoSenhaDeFabrica);
     }
     return servico;
 }

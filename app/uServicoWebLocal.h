@@ -18,8 +18,15 @@ struct ServicoWebLocal {
     QString motivo;
 };
 
-// Starts the service after the login, for the session's company, when the database is a local
-// file and the settings turn it on. A failure (port in use, certificate unreadable) is told once
-// and the program goes on without it. The service stops when the pointer goes, before the
+// Told once when the service starts while anyone on the network could log in as ADMIN.
+inline const QString kAvisoSenhaDeFabrica = QStringLiteral(
+    "Os pedidos pelos celulares estão ligados e o usuário ADMIN ainda tem a senha de fábrica: "
+    "qualquer pessoa na rede do restaurante pode entrar com ela. Troque a senha do ADMIN no "
+    "cadastro de usuários.");
+
+// Starts the service after the login, for the company of [WEB] EMPRESA or else the session's, when
+// the database is a local file and the settings turn it on. A failure (port in use, certificate
+// unreadable, no such company) is told once and the program goes on without it; so is a default
+// user that still has the factory password. The service stops when the pointer goes, before the
 // connection it copied its parameters from.
 ServicoWebLocal IniciaServicoWebLocal(fb::Conexao& conexao, const AjustesWeb& ajustes);

@@ -1,5 +1,6 @@
 // controle-mesas-web: the order pad for the waiters' phones, served on the restaurant's network
 // over the database that config.ini names. Runs while [WEB] ATIVO=S; stops on SIGTERM or SIGINT.
+#include "data/uVerificaLogin.h"
 #include "lib/uAjustes.h"
 #include "lib/uLibrary.h"
 #include "lib/uPastas.h"
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
         fb::Conexao conexao(banco);
         conexao.abre();
         PreparaBancoWeb(conexao);
+        if (UsuarioPadraoComSenhaDeFabrica(conexao)) {
+            saida() << "controle-mesas-web: atenção: o usuário ADMIN ainda tem a senha de "
+                       "fábrica; troque-a no cadastro de usuários do programa.\n";
+        }
         gIDEmpresa = EmpresaDoServicoWeb(conexao, ajustes.idEmpresa);
         if (gIDEmpresa == 0) {
             saida() << "controle-mesas-web: nenhuma empresa cadastrada no banco.\n";

@@ -9,8 +9,16 @@ const QString kSecao = QStringLiteral("WEB");
 } // namespace
 
 QString AjustesWeb::enderecoPaginas(const QString& ipLocal) const {
+    // Listening on every interface, the phones reach the machine by its address on the network;
+    // listening on one, only by that one.
+    const bool todas = endereco.isEmpty() || endereco == QLatin1String("0.0.0.0") ||
+                       endereco == QLatin1String("::");
+    QString host = todas ? ipLocal : endereco;
+    if (host.contains(QLatin1Char(':'))) {
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    }
     return QStringLiteral("%1://%2:%3/")
-        .arg(https() ? QStringLiteral("https") : QStringLiteral("http"), ipLocal)
+        .arg(https() ? QStringLiteral("https") : QStringLiteral("http"), host)
         .arg(porta);
 }
 

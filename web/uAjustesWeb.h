@@ -15,7 +15,8 @@ struct AjustesWeb {
     int idEmpresa = 0;                            // EMPRESA: the company sold for; 0 the first
 
     bool https() const { return !certificado.isEmpty() && !chave.isEmpty(); }
-    // What a phone opens: http(s)://ADDRESS:PORT/, with the machine's address on the network.
+    // What a phone opens: http(s)://ADDRESS:PORT/, with the address the service listens on, or
+    // the machine's address on the network when it listens on every interface.
     QString enderecoPaginas(const QString& ipLocal) const;
 };
 

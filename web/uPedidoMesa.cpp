@@ -156,9 +156,10 @@ struct ProdutoLido {
     double preco = 0;
     bool aGranel = false;
     bool ativo = false;
-    bool simples = false; // offered by the lookup of single items
-    bool compoe = false;  // offered by the lookup of composite sales
-    QString iat;          // how its line totals are cut to cents
+    bool simples = false;   // offered by the lookup of single items
+    bool compoe = false;    // offered by the lookup of composite sales
+    bool principal = false; // a composite sale's dish, the additions go under it
+    QString iat;            // how its line totals are cut to cents
 };
 
 std::optional<ProdutoLido> leProduto(fb::Comando& c, int id) {
@@ -175,6 +176,7 @@ std::optional<ProdutoLido> leProduto(fb::Comando& c, int id) {
                        c.valor(3).toString() == QLatin1String("T"),
                        tipo == 0 && c.valor(5).toString() == QLatin1String("N"),
                        tipo != 0 || aCompor,
+                       tipo != 0,
                        c.valor(6).toString()};
 }
 
@@ -218,6 +220,12 @@ std::variant<ItensResolvidos, RespostaApi> resolve(const PedidoMesa& pedido) {
                                                           "pratos compostos.")
                                                .arg(l.idProduto)
                                                .arg(p->descricao));
+            }
+            // One dish, first, and its additions after it: the ticket prints the additions under
+            // the first line.
+            if (g.composto && p->principal != (i == 0)) {
+                return recusa(QStringLiteral("Um prato composto leva exatamente um produto "
+                                             "principal, o primeiro, e depois só os adicionais."));
             }
             if (p->aGranel != (l.gramas > 0)) {
                 return recusa(

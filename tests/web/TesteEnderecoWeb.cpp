@@ -1,4 +1,5 @@
 // The workstation's window with the order pad's address and its QR code.
+#include "web/uAjustesWeb.h"
 #include "web/uCodigoQR.h"
 #include "web/uFrmEnderecoWeb.h"
 
@@ -42,6 +43,33 @@ TEST(CodigoQR, JanelaMostraOEnderecoEOCodigo) {
     TFrmEnderecoWeb janela(kEndereco);
     EXPECT_EQ(janela.LblEndereco->text(), kEndereco);
     EXPECT_EQ(janela.ImgCodigo->pixmap().width(), (25 + 8) * 8);
+}
+
+TEST(AjustesWeb, EnderecoComOEsquemaEOndeOServicoEscuta) {
+    const struct {
+        const char* escuta;
+        bool https;
+        const char* endereco;
+    } casos[]{
+        {"0.0.0.0", false, "http://192.168.0.10:8080/"},
+        {"", false, "http://192.168.0.10:8080/"},
+        {"0.0.0.0", true, "https://192.168.0.10:8080/"},
+        {"127.0.0.1", false, "http://127.0.0.1:8080/"},
+        {"192.168.5.2", true, "https://192.168.5.2:8080/"},
+        {"::", false, "http://192.168.0.10:8080/"},
+        {"fe80::1", false, "http://[fe80::1]:8080/"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escuta);
+        AjustesWeb a;
+        a.endereco = QString::fromLatin1(c.escuta);
+        if (c.https) {
+            a.certificado = QStringLiteral("servidor.pem");
+            a.chave = QStringLiteral("servidor.key");
+        }
+        EXPECT_EQ(a.enderecoPaginas(QStringLiteral("192.168.0.10")),
+                  QString::fromLatin1(c.endereco));
+    }
 }
 
 } // namespace

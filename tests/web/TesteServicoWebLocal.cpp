@@ -135,4 +135,57 @@ TEST_F(ServicoWebLocalTeste, SemPortaOuCertificadoOProgramaSegueEDizUmaVezPorque
     EXPECT_EQ(linhasGravadas(), 0);
 }
 
+TEST_F(ServicoWebLocalTeste, AvisaUmaVezQueOAdminAindaTemASenhaDeFabrica) {
+    const struct {
+        const char* nome;
+        QString senha;
+        QString ativo;
+        bool aviso;
+    } casos[]{
+        {"factory password", AjustesSistema().senhaPadraoUsuario, QStringLiteral("T"), true},
+        {"changed", QStringLiteral("outra"), QStringLiteral("T"), false},
+        {"inactive", AjustesSistema().senhaPadraoUsuario, QStringLiteral("F"), false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ExecutaComando(QStringLiteral("delete from usuarios where usuario = 'ADMIN'"));
+        usuario(9, QStringLiteral("ADMIN"), caso.senha, caso.ativo);
+        roteiro.limpa();
+        ServicoWebLocal servico = IniciaServicoWebLocal(banco.conexao(), ligado());
+        ASSERT_TRUE(servico.servidor) << servico.motivo.toStdString();
+        if (caso.aviso) {
+            ASSERT_EQ(roteiro.mostrados().size(), 1);
+            EXPECT_EQ(roteiro.mostrados()[0].tipo, Dialogos::Tipo::Aviso);
+            EXPECT_EQ(roteiro.mostrados()[0].texto, kAvisoSenhaDeFabrica);
+        } else {
+            EXPECT_TRUE(roteiro.mostrados().isEmpty()) << roteiro.textos().join('\n').toStdString();
+        }
+    }
+}
+
+TEST_F(ServicoWebLocalTeste, AtendePelaEmpresaDoConfigIni) {
+    for (const int id : {1, 2}) {
+        ExecutaComando(QStringLiteral("insert into empresa (id, razao_social, crt, cod_assin, "
+                                      "perfil_pafecf) values (:pID, 'BAR', 1, 0, 'N')"),
+                       {{"pID", id}});
+    }
+    // The desktop's session works for another company than the one the phones sell for.
+    gIDEmpresa = 1;
+    AjustesWeb daPrimeira = ligado();
+    daPrimeira.idEmpresa = 2;
+    ServicoWebLocal servico = IniciaServicoWebLocal(banco.conexao(), daPrimeira);
+    ASSERT_TRUE(servico.servidor) << servico.motivo.toStdString();
+    EXPECT_EQ(servico.servidor->empresa(), 2);
+    servico.servidor.reset();
+
+    AjustesWeb semEmpresa = ligado();
+    semEmpresa.idEmpresa = 99;
+    roteiro.limpa();
+    servico = IniciaServicoWebLocal(banco.conexao(), semEmpresa);
+    EXPECT_FALSE(servico.servidor);
+    EXPECT_TRUE(servico.motivo.contains(QStringLiteral("empresa 99")))
+        << servico.motivo.toStdString();
+    EXPECT_EQ(roteiro.mostrados().size(), 1);
+}
+
 } // namespace

@@ -65,6 +65,59 @@ TEST(ServicoWebProcesso, BancoLocalAbertoPeloProgramaFalhaLogoDizendoPorque) {
     EXPECT_TRUE(erro.contains(banco.caminho())) << erro.toStdString();
 }
 
+TEST(ServicoWebProcesso, BancoDemoNovoAtendeOAdminSemOProgramaTerRodado) {
+    QTemporaryDir pasta;
+    const QString banco = pasta.filePath(QStringLiteral("Dados/DADOS.GDB"));
+    QDir(pasta.path()).mkpath(QStringLiteral("Dados"));
+    executa(QStringLiteral(CM_CRIABANCO), {banco, QStringLiteral("--demo"),
+                                           QStringLiteral("--senha"), QStringLiteral("masterkey")});
+    ASSERT_TRUE(QFile::exists(banco)) << "criabanco --demo failed";
+    quint16 porta = 0;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        porta = livre.serverPort();
+    }
+    QFile config(pasta.filePath(QStringLiteral("config.ini")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("[DADOS]\r\nPATH=" + banco.toUtf8() +
+                 "\r\nUSUARIO=SYSDBA\r\nSENHA=masterkey\r\n[WEB]\r\nATIVO=S\r\n"
+                 "ENDERECO=127.0.0.1\r\nPORTA=" +
+                 QByteArray::number(porta) + "\r\n");
+    config.close();
+
+    QProcess servico;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CONTROLE_MESAS_PASTA"), pasta.path());
+    servico.setProcessEnvironment(ambiente);
+    servico.setProcessChannelMode(QProcess::MergedChannels);
+    servico.start(QStringLiteral(CM_SERVICO_WEB), QStringList{});
+    ASSERT_TRUE(servico.waitForStarted());
+    QByteArray saida;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!saida.contains("atendendo em") && relogio.elapsed() < kPrazoMs &&
+           servico.state() == QProcess::Running) {
+        servico.waitForReadyRead(500);
+        saida += servico.readAll();
+    }
+    // It announces the address it listens on, with the scheme.
+    EXPECT_TRUE(saida.contains("atendendo em http://127.0.0.1:" + QByteArray::number(porta) + "/"))
+        << saida.toStdString();
+
+    httplib::Client c("127.0.0.1", porta);
+    c.set_read_timeout(10);
+    const auto login =
+        c.Post("/api/login", R"({"usuario":"ADMIN","senha":"123"})", "application/json");
+    ::kill(static_cast<pid_t>(servico.processId()), SIGTERM);
+    if (!servico.waitForFinished(kPrazoMs)) {
+        servico.kill();
+        servico.waitForFinished(5000);
+    }
+    ASSERT_TRUE(login) << saida.toStdString();
+    EXPECT_EQ(login->status, 200) << login->body;
+}
+
 TEST(ServicoWebProcesso, ProgramaComBancoLocalAtendeOsCelularesDepoisDoLoginEParaNoSinal) {
     for (const char* ferramenta : {"Xvfb", "xdotool"}) {
         ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(ferramenta)).isEmpty())

@@ -6,12 +6,22 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <httplib.h>
 #include <latch>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -167,17 +177,46 @@ TEST_F(ServidorWebTeste, PedidosQueNenhumTelefoneMandariaNaoDerrubamOServico) {
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, 405);
     }
-    // Raw garbage on the socket, and a request line far too long.
-    for (const QByteArray& lixo :
-         {QByteArray("\x00\xff\x13GARBAGE\r\n\r\n", 13),
-          QByteArray("GET /" + QByteArray(100000, 'a') + " HTTP/1.1\r\n\r\n")}) {
+    // The library's own refusals answer as the interface does: JSON, and the same headers.
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(grande->body))
+                  .object()
+                  .value("erro")
+                  .toString(),
+              "corpo_grande")
+        << grande->body;
+    EXPECT_EQ(grande->get_header_value("Cache-Control"), "no-store");
+    EXPECT_EQ(grande->get_header_value("X-Content-Type-Options"), "nosniff");
+    // Raw garbage on the socket, a request line far too long, a header line without a colon.
+    const struct {
+        const char* nome;
+        QByteArray bruto;
+        QByteArray status;
+    } brutos[]{
+        {"garbage", QByteArray("\x00\xff\x13GARBAGE\r\n\r\n", 13), "400"},
+        {"long line", "GET /" + QByteArray(100000, 'a') + " HTTP/1.1\r\n\r\n", "414"},
+        {"bad header", "GET / HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n", "400"},
+    };
+    for (const auto& b : brutos) {
+        SCOPED_TRACE(b.nome);
         QTcpSocket s;
         s.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(servidor->porta()));
         ASSERT_TRUE(s.waitForConnected(5000));
-        s.write(lixo);
+        s.write(b.bruto);
         s.waitForBytesWritten(5000);
-        s.waitForReadyRead(2000);
+        QByteArray resposta;
+        while (s.waitForReadyRead(5000)) {
+            resposta += s.readAll();
+        }
         s.abort();
+        EXPECT_TRUE(resposta.startsWith("HTTP/1.1 " + b.status)) << resposta.toStdString();
+        const qsizetype fim = resposta.indexOf("\r\n\r\n");
+        const QByteArray cabecalhos = resposta.left(fim).toLower();
+        EXPECT_TRUE(cabecalhos.contains("\r\ncache-control: no-store")) << resposta.toStdString();
+        EXPECT_TRUE(cabecalhos.contains("\r\nx-content-type-options: nosniff"));
+        EXPECT_TRUE(cabecalhos.contains("\r\ncontent-type: application/json"));
+        EXPECT_FALSE(
+            QJsonDocument::fromJson(resposta.mid(fim + 4)).object().value("mensagem").isUndefined())
+            << resposta.toStdString();
     }
     const auto depois = c.Get("/api/mesas", h);
     ASSERT_TRUE(depois);
@@ -188,6 +227,130 @@ TEST_F(ServidorWebTeste, PedidosQueNenhumTelefoneMandariaNaoDerrubamOServico) {
     EXPECT_EQ(pagina->status, 200);
     EXPECT_NE(pagina->get_header_value("Content-Security-Policy").find("default-src 'self'"),
               std::string::npos);
+}
+
+// What a service wrote for its keeper, from any of its threads.
+struct RegistroTeste {
+    std::mutex trava;
+    QStringList linhas;
+    RegistroWeb funcao() {
+        return [this](const QString& linha) {
+            const std::lock_guard t(trava);
+            linhas.append(linha);
+        };
+    }
+    qsizetype quantas(const QString& trecho) {
+        const std::lock_guard t(trava);
+        return linhas.filter(trecho).size();
+    }
+};
+
+TEST_F(ServidorWebTeste, CinquentaChutesAoMesmoTempoSoCincoChegamASenha) {
+    constexpr int kChutes = 50;
+    RegistroTeste registro;
+    ServidorWeb::Opcoes opcoes;
+    opcoes.registro = registro.funcao();
+    opcoes.limites.porEndereco = kChutes;
+    AjustesWeb ajustes;
+    ajustes.endereco = QStringLiteral("127.0.0.1");
+    ajustes.porta = 0;
+    ServidorWeb proprio(ajustes, banco.conexao().parametros(), opcoes);
+    proprio.inicia();
+    std::vector<int> status(kChutes);
+    std::latch largada(kChutes);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kChutes; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client c("127.0.0.1", proprio.porta());
+            c.set_read_timeout(30);
+            const std::string corpo =
+                QJsonDocument(QJsonObject{{"usuario", i % 2 ? "GARCOM" : "garcom "},
+                                          {"senha", QStringLiteral("chute%1").arg(i)}})
+                    .toJson()
+                    .toStdString();
+            largada.arrive_and_wait();
+            if (const auto r = c.Post("/api/login", corpo, "application/json")) {
+                status[i] = r->status;
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(registro.quantas(QStringLiteral("login recusado")), kFalhasPorUsuario);
+    EXPECT_EQ(std::count(status.begin(), status.end(), 401), kFalhasPorUsuario);
+    EXPECT_EQ(std::count(status.begin(), status.end(), 429), kChutes - kFalhasPorUsuario);
+}
+
+// A socket connected to the service from another loopback address, as another phone would be.
+int conectaDe(const char* origem, int porta) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, origem, &local.sin_addr);
+    sockaddr_in destino{};
+    destino.sin_family = AF_INET;
+    destino.sin_port = htons(static_cast<uint16_t>(porta));
+    inet_pton(AF_INET, "127.0.0.1", &destino.sin_addr);
+    if (::bind(s, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 ||
+        ::connect(s, reinterpret_cast<sockaddr*>(&destino), sizeof(destino)) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+TEST_F(ServidorWebTeste, ConexoesLentasNaoImpedemOGarcomDePedir) {
+    // Fewer serving threads than slow connections, from several addresses, each sending a
+    // header line now and then and never ending its request.
+    ServidorWeb::Opcoes opcoes;
+    opcoes.threads = 8;
+    opcoes.limites.porEndereco = 4;
+    opcoes.limites.pedido = std::chrono::seconds(2);
+    AjustesWeb ajustes;
+    ajustes.endereco = QStringLiteral("127.0.0.1");
+    ajustes.porta = 0;
+    ServidorWeb proprio(ajustes, banco.conexao().parametros(), opcoes);
+    proprio.inicia();
+    std::vector<int> lentas;
+    for (const char* origem : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        for (int i = 0; i < 6; ++i) {
+            const int s = conectaDe(origem, proprio.porta());
+            ASSERT_GE(s, 0) << origem << ": " << std::strerror(errno);
+            const char inicio[] = "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+            ::send(s, inicio, sizeof(inicio) - 1, MSG_NOSIGNAL);
+            lentas.push_back(s);
+        }
+    }
+    std::atomic<bool> pediu{false};
+    std::thread gotejamento([&] {
+        while (!pediu.load()) {
+            for (const int s : lentas) {
+                ::send(s, "X-a: b\r\n", 8, MSG_NOSIGNAL);
+            }
+            QThread::msleep(500);
+        }
+    });
+
+    httplib::Client c("127.0.0.1", proprio.porta());
+    c.set_read_timeout(60);
+    const auto login =
+        c.Post("/api/login", R"({"usuario":"GARCOM","senha":"segredo"})", "application/json");
+    bool enviado = false;
+    if (login && login->status == 200) {
+        const auto r =
+            c.Post("/api/enviar", CabecalhosTelefone(*login),
+                   pedido(QStringLiteral("garcom-apesar-01"), mesa12), "application/json");
+        enviado = r && r->status == 200;
+    }
+    pediu = true;
+    gotejamento.join();
+    for (const int s : lentas) {
+        ::close(s);
+    }
+    ASSERT_TRUE(login) << httplib::to_string(login.error());
+    EXPECT_TRUE(enviado);
+    EXPECT_EQ(contar("select count(*) from mesas_itens"), 1);
 }
 
 // The service over HTTPS, with a certificate for 127.0.0.1 and its key made for the suite by the
@@ -231,7 +394,7 @@ protected:
     static inline QString sErro;
 };
 
-TEST_F(ServidorWebHttps, FalaTlsComCookieSeguroERecusaHttpSimples) {
+TEST_F(ServidorWebHttps, FalaTlsComCookieSeguroEMandaOHttpSimplesParaOHttps) {
     ServidorWeb servidor(https(), banco.conexao().parametros());
     servidor.inicia();
     httplib::SSLClient c("127.0.0.1", servidor.porta());
@@ -261,11 +424,19 @@ TEST_F(ServidorWebHttps, FalaTlsComCookieSeguroERecusaHttpSimples) {
     EXPECT_EQ(enviado->status, 200) << enviado->body;
     EXPECT_EQ(contar("select count(*) from mesas_itens"), 1);
 
-    // Plain HTTP to the TLS port gets no answer, and writes nothing.
+    // Plain HTTP to the TLS port is sent to https://, and writes nothing.
     httplib::Client simples("127.0.0.1", servidor.porta());
     simples.set_read_timeout(5);
-    EXPECT_FALSE(simples.Get("/"));
-    EXPECT_FALSE(simples.Post("/api/enviar", h, pedido, "application/json"));
+    const std::string destino = "https://127.0.0.1:" + std::to_string(servidor.porta()) + "/";
+    for (const bool escrita : {false, true}) {
+        SCOPED_TRACE(escrita ? "POST" : "GET");
+        const auto r =
+            escrita ? simples.Post("/api/enviar", h, pedido, "application/json") : simples.Get("/");
+        ASSERT_TRUE(r) << httplib::to_string(r.error());
+        EXPECT_EQ(r->status, 302);
+        EXPECT_EQ(r->get_header_value("Location"), destino);
+        EXPECT_NE(r->body.find(destino), std::string::npos) << r->body;
+    }
     EXPECT_EQ(contar("select count(*) from mesas_itens"), 1);
 }
 
