@@ -71,7 +71,8 @@ void serve(FluxoWeb& fluxo, FluxoWeb::Instante prazo, const LimitesConexao& limi
         }
         fluxo.prazos(prazo, limites.escrita);
         bool fechada = false;
-        if (!processa(fluxo, restantes == 1, fechada) || fechada) {
+        // A request that did not arrive in its time ends the connection, whatever was answered.
+        if (!processa(fluxo, restantes == 1, fechada) || fechada || fluxo.esgotado()) {
             return;
         }
     }

@@ -88,9 +88,9 @@ ssize_t FluxoWeb::read(char* ptr, size_t size) {
     for (;;) {
         short eventos = POLLIN;
         // A client that keeps sending, however fast, still has its request's time.
-        const bool guardado =
-            mPosicao < mLido.size() || (mSsl != nullptr && SSL_pending(mSsl) > 0);
+        const bool guardado = mPosicao < mLido.size() || (mSsl != nullptr && SSL_pending(mSsl) > 0);
         if (!guardado && Relogio::now() >= mFimLeitura) {
+            mEsgotado = true;
             return -1;
         }
         if (mSsl != nullptr) {
@@ -129,6 +129,7 @@ ssize_t FluxoWeb::read(char* ptr, size_t size) {
             }
         }
         if (!aguarda(eventos, mFimLeitura)) {
+            mEsgotado = Relogio::now() >= mFimLeitura;
             return -1;
         }
     }

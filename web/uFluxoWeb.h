@@ -28,6 +28,8 @@ public:
     // Everything read from now on must have arrived by `leitura`; the answer that follows must be
     // written within `escrita` from its first byte.
     void prazos(Instante leitura, std::chrono::milliseconds escrita);
+    // Whether a read found the request's time up: the connection is for closing.
+    bool esgotado() const { return mEsgotado; }
     // The TLS handshake, by the read deadline.
     bool apertoDeMaos();
     // The first byte the client sent, left unread; -1 when nothing came by the read deadline.
@@ -48,6 +50,7 @@ private:
     Instante mFimLeitura;
     std::chrono::milliseconds mEscrita{0};
     std::optional<Instante> mFimEscrita;
+    bool mEsgotado = false;
 };
 
 // The peer's address of a connected socket, in numeric form; empty when it has none.

@@ -5,9 +5,12 @@
 #include "web/uContextosWeb.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <httplib.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <type_traits>
 
 namespace {
@@ -42,6 +45,10 @@ public:
         : Base(std::forward<Argumentos>(argumentos)...)
         , mLimites(limites)
         , mContagem(limites.porEndereco) {}
+
+    // The library listens with a queue of five: a burst of phones connecting at once would find
+    // it full. Listening again on the bound socket sets a longer one.
+    void alongaFila() { ::listen(this->svr_sock_, SOMAXCONN); }
 
 private:
     bool process_and_close_socket(socket_t socket) override {
@@ -86,6 +93,7 @@ ServidorWeb::~ServidorWeb() {
 }
 
 void ServidorWeb::inicia() {
+    std::function<void()> alongaFila;
     if (mAjustes.https()) {
         auto ssl = std::make_unique<ServidorLimitado<httplib::SSLServer>>(
             mOpcoes.limites, mAjustes.certificado.toLocal8Bit().constData(),
@@ -95,9 +103,12 @@ void ServidorWeb::inicia() {
                                      mAjustes.certificado.toStdString() + " e sua chave " +
                                      mAjustes.chave.toStdString());
         }
+        alongaFila = [p = ssl.get()] { p->alongaFila(); };
         mServidor = std::move(ssl);
     } else {
-        mServidor = std::make_unique<ServidorLimitado<httplib::Server>>(mOpcoes.limites);
+        auto simples = std::make_unique<ServidorLimitado<httplib::Server>>(mOpcoes.limites);
+        alongaFila = [p = simples.get()] { p->alongaFila(); };
+        mServidor = std::move(simples);
     }
     httplib::Server& s = *mServidor;
     const int threads = mOpcoes.threads;
@@ -171,7 +182,17 @@ void ServidorWeb::inicia() {
     }
     mEmpresa = sessao.IDEmpresa;
     mContextos = std::make_unique<ContextosWeb>(mBanco, kContextosAntes, sessao);
-    mEscuta = std::thread([&s] { s.listen_after_bind(); });
+    alongaFila();
+    mEscutaTerminou = false;
+    mEscuta = std::thread([this, &s] {
+        s.listen_after_bind();
+        mEscutaTerminou = true;
+    });
+    // The library's stop() does nothing before its loop runs: para() right after inicia() would
+    // wait for that loop for ever.
+    while (!s.is_running() && !mEscutaTerminou) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void ServidorWeb::para() {

@@ -7,6 +7,7 @@
 #include "web/uConexoesWeb.h"
 #include "web/uRegistroWeb.h"
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<ContextosWeb> mContextos;
     std::unique_ptr<httplib::Server> mServidor;
     std::thread mEscuta;
+    std::atomic<bool> mEscutaTerminou{false};
     int mPorta = 0;
     int mEmpresa = 0;
 };

@@ -51,11 +51,12 @@ TEST(SessoesWeb, CheioOQueEstaMaisPertoDoFimDaLugar) {
     agora = 1;
     const SessoesWeb::Aberta segunda = sessoes.abre(2, QStringLiteral("B"));
     agora = 2;
+    // As many users as sessions, each within its own allowance.
     for (qsizetype i = 2; i < SessoesWeb::kMaximo; ++i) {
-        sessoes.abre(3, QStringLiteral("C"));
+        sessoes.abre(static_cast<int>(i + 1), QStringLiteral("C"));
     }
     EXPECT_TRUE(sessoes.valida(primeira.token)); // used: now the furthest from its end
-    sessoes.abre(4, QStringLiteral("D"));
+    sessoes.abre(static_cast<int>(SessoesWeb::kMaximo + 1), QStringLiteral("D"));
     EXPECT_TRUE(sessoes.valida(primeira.token));
     EXPECT_FALSE(sessoes.valida(segunda.token));
 }
