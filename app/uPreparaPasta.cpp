@@ -19,7 +19,7 @@ QString nomeUsuario() {
 
 bool PreparaPastaPrograma() {
     const QString pasta = PastaPrograma();
-    PreparaPastaCompartilhada(pasta);
+    PreparaPastaCompartilhada();
     if (!NaPastaMaquina(pasta)) {
         return true;
     }

@@ -1,11 +1,11 @@
 #include "lib/uCriaBanco.h"
 
+#include "lib/uPastas.h"
 #include "lib/uScriptSql.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbTransacao.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -308,9 +308,8 @@ QStringList CompletaTabelasProprias(fb::Conexao& conexao, const QString& pastaSc
 }
 
 QString PastaSchema() {
-    const QDir instalada(QCoreApplication::applicationDirPath() +
-                         QStringLiteral("/../share/controle-mesas/schema"));
-    return instalada.exists() ? instalada.absolutePath() : QStringLiteral(CM_PASTA_SCHEMA);
+    return CopiaInstalada() ? PastaDadosInstalados() + QStringLiteral("/schema")
+                            : QStringLiteral(CM_PASTA_SCHEMA);
 }
 
 void CriaBanco(const fb::ParametrosConexao& parametros, bool demo, const QString& pastaSchema) {

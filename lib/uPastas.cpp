@@ -13,11 +13,10 @@ QString& pastaDefinida() {
     return pasta;
 }
 
-// An installed copy lives in a folder its users cannot write (/usr/bin): its INI files and
-// database are the machine's, in the shared data folder.
+// An installed copy's INI files and database are the machine's, in the shared data folder, also
+// for root, who could write beside the executable.
 QString pastaPadrao() {
-    const QString executavel = QCoreApplication::applicationDirPath();
-    return QFileInfo(executavel).isWritable() ? executavel : PastaMaquina();
+    return CopiaInstalada() ? PastaMaquina() : QCoreApplication::applicationDirPath();
 }
 
 } // namespace
@@ -38,6 +37,15 @@ QString CaminhoPrograma(const QString& relativo) {
     return QDir(PastaPrograma()).filePath(relativo);
 }
 
+bool CopiaInstalada() {
+    return QFileInfo(PastaDadosInstalados()).isDir();
+}
+
+QString PastaDadosInstalados() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../share/controle-mesas"));
+}
+
 QString PastaMaquina() {
     return QStringLiteral(CM_PASTA_MAQUINA);
 }
@@ -48,8 +56,8 @@ bool NaPastaMaquina(const QString& caminho) {
     return alvo == maquina || alvo.startsWith(maquina + QLatin1Char('/'));
 }
 
-void PreparaPastaCompartilhada(const QString& caminho) {
-    if (!NaPastaMaquina(caminho)) {
+void PreparaPastaCompartilhada(const QString& banco) {
+    if (!NaPastaMaquina(PastaPrograma()) && (banco.isEmpty() || !NaPastaMaquina(banco))) {
         return;
     }
     // The folders are setgid: what is made in them takes the group; the group must also be able

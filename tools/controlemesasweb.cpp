@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
         ini.leTexto(QStringLiteral("DADOS"), QStringLiteral("SENHA"),
                     AjustesSistema().senhaFabrica),
         AjustesSistema().esperaBloqueio};
+    PreparaPastaCompartilhada(banco.banco);
+    saida() << "controle-mesas-web: pasta " << PastaPrograma() << ", banco de dados " << banco.banco
+            << ", porta " << ajustes.porta << "\n";
+    saida().flush();
     try {
         fb::Conexao conexao(banco);
         conexao.abre();
