@@ -5,17 +5,24 @@
 #include "lib/uAjustes.h"
 #include "lib/uCriaBanco.h"
 #include "lib/uPastas.h"
+#include "lib/uSenhaBanco.h"
 #include "platform/fb/FbErro.h"
+#include "platform/fb/FbConexao.h"
 #include "platform/ini/uArquivoIni.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
+
+// The exit of a start that cannot succeed by trying again: the unit does not restart it.
+constexpr int kSemRecomeco = 2;
 
 void escreve(FILE* saida, const QString& linha) {
     std::fprintf(saida, "%s\n", linha.toUtf8().constData());
@@ -57,8 +64,15 @@ int main(int argc, char* argv[]) {
                                    QStringLiteral("banco"));
     const QCommandLineOption usuario(QStringLiteral("usuario"), QStringLiteral("Usuário do banco."),
                                      QStringLiteral("nome"));
-    const QCommandLineOption senha(QStringLiteral("senha"), QStringLiteral("Senha do banco."),
+    const QCommandLineOption senha(QStringLiteral("senha"),
+                                   QStringLiteral("Senha do banco (vista por todos em ps: prefira "
+                                                  "--arquivo-senha ou ISC_PASSWORD)."),
                                    QStringLiteral("senha"));
+    const QCommandLineOption arquivoSenha(
+        QStringLiteral("arquivo-senha"),
+        QStringLiteral("Arquivo cuja primeira linha é a senha do banco; sem ela, a variável "
+                       "ISC_PASSWORD ou a SENHA do config.ini."),
+        QStringLiteral("arquivo"));
     const QCommandLineOption reserva(
         QStringLiteral("reserva"),
         QStringLiteral("Segundos após os quais um pedido reservado e não marcado é reimpresso "
@@ -72,7 +86,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption nome(QStringLiteral("nome"),
                                   QStringLiteral("Nome deste agente nas reservas."),
                                   QStringLiteral("nome"));
-    linha.addOptions({banco, usuario, senha, reserva, varredura, nome});
+    linha.addOptions({banco, usuario, senha, arquivoSenha, reserva, varredura, nome});
     linha.process(app);
 
     AgenteProducao::Opcoes opcoes;
@@ -83,9 +97,26 @@ int main(int argc, char* argv[]) {
     if (linha.isSet(usuario)) {
         opcoes.banco.usuario = linha.value(usuario);
     }
-    if (linha.isSet(senha)) {
-        opcoes.banco.senha = linha.value(senha);
+    try {
+        opcoes.banco.senha = linha.isSet(senha)
+                                 ? linha.value(senha)
+                                 : SenhaBanco(linha.value(arquivoSenha), opcoes.banco.senha);
+    } catch (const std::runtime_error& e) {
+        escreve(stderr, QString::fromStdString(e.what()));
+        return kSemRecomeco;
     }
+    PreparaPastaCompartilhada(opcoes.banco.banco);
+    // A missing file is not a failure that passes: retrying it would fill the journal.
+    if (fb::Conexao::ehLocal(opcoes.banco.banco) && !QFileInfo::exists(opcoes.banco.banco)) {
+        escreve(stderr,
+                QStringLiteral("o banco de dados %1 não existe: crie-o com criabanco ou "
+                               "aponte o PATH de %2 para o banco; o agente não tenta de "
+                               "novo até ser iniciado outra vez.")
+                    .arg(opcoes.banco.banco, CaminhoPrograma(QStringLiteral("config.ini"))));
+        return kSemRecomeco;
+    }
+    escreve(stderr,
+            QStringLiteral("pasta %1, banco de dados %2").arg(PastaPrograma(), opcoes.banco.banco));
     opcoes.segundosReserva = std::max(1, linha.value(reserva).toInt());
     opcoes.msVarredura = std::max(1, linha.value(varredura).toInt()) * 1000;
     opcoes.nome = linha.value(nome);
