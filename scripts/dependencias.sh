@@ -10,7 +10,7 @@ pacotes=(
     libcups2-dev cups cups-daemon cups-client iproute2
     googletest libgtest-dev libbenchmark-dev
     xvfb x11-utils xdotool
-    libcpp-httplib-dev libqrencode-dev wrk chromium nodejs openssl poppler-utils
+    libcpp-httplib-dev libqrencode-dev wrk chromium nodejs openssl poppler-utils lintian dpkg-dev
     "$@"
 )
 # The browser tests' driver comes from npm; a Node.js that brings its own npm needs no package.
