@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it, and has two users of one machine, members of the group
-# the package makes, share its data folder: the first creates the demo database with the
-# installed criabanco, starts the installed program as far as the login window and opens a table;
-# the second starts the program on the same database and finds that table open; the first starts
-# again after the second. Then the users, the package and what it made are removed. Needs root,
-# cpack, dpkg and isql-fb (as on CI).
+# Builds the Debian package, has lintian read it, installs it, and has two users of one machine,
+# members of the group the package makes, share its data folder: the first creates the demo
+# database with the installed criabanco, starts the installed program as far as the login window
+# and opens a table; the second starts the program on the same database and finds that table open;
+# the first starts again after the second. The members then run both services, the order pad and
+# the printing agent, which prints a ticket; root runs them too, on the same folder. The units the
+# administrator enabled go with the package. Then the users, the package and what it made are
+# removed. Needs root, cpack, dpkg, lintian, systemd-analyze and isql-fb (as on CI).
 set -euo pipefail
 
 build=$1
@@ -15,7 +17,7 @@ falha() {
     exit 1
 }
 
-for programa in cpack dpkg setpriv useradd isql-fb; do
+for programa in cpack dpkg lintian systemd-analyze systemctl setpriv useradd isql-fb ss; do
     command -v "$programa" >/dev/null || falha "$programa não encontrado"
 done
 [ "$(id -u)" -eq 0 ] || falha "instalar o pacote pede root (rode como no CI)"
@@ -30,7 +32,12 @@ tmp=$(mktemp -d)
 chmod 755 "$tmp"
 instalado=0
 usuarios=()
+servicos=()
 limpa() {
+    for p in "${servicos[@]}"; do
+        kill -KILL "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
     for u in "${usuarios[@]}"; do
         userdel "$u" 2>/dev/null || echo "FALHA: userdel $u" >&2
     done
@@ -49,6 +56,15 @@ timeout 300 cpack -G DEB -B "$tmp/pacote" --config "$build/CPackConfig.cmake" >"
     { cat "$tmp/cpack.log" >&2; falha "cpack -G DEB"; }
 deb=$(ls "$tmp"/pacote/controle-mesas_*.deb)
 
+# Debian's own checker: no error, and neither an unhardened binary nor an executable without its
+# manual page among the other tags.
+lintian -I --fail-on none "$deb" >"$tmp/lintian.log" 2>&1 ||
+    { cat "$tmp/lintian.log" >&2; falha "lintian não leu o pacote"; }
+if grep -E '^E: |hardening-no-(relro|bindnow|fortify-functions)|no-manual-page' \
+    "$tmp/lintian.log" >&2; then
+    falha "lintian aponta os problemas acima em $deb"
+fi
+
 instalado=1
 timeout 300 dpkg -i "$deb" >/dev/null || falha "dpkg -i $deb"
 for f in /usr/bin/controle-mesas /usr/bin/criabanco /usr/share/controle-mesas/schema/tabelas.sql \
@@ -59,6 +75,14 @@ for f in /usr/bin/controle-mesas /usr/bin/criabanco /usr/share/controle-mesas/sc
     [ -f "$f" ] || falha "$f não foi instalado"
 done
 getent group "$grupo" >/dev/null || falha "o grupo $grupo não foi criado"
+# The units name the README and the manual pages where they are installed.
+systemd-analyze verify /lib/systemd/system/controle-mesas-producao.service \
+    /lib/systemd/system/controle-mesas-web.service >"$tmp/units.log" 2>&1 ||
+    { cat "$tmp/units.log" >&2; falha "systemd-analyze verify recusa as unidades"; }
+[ -f /usr/share/doc/controle-mesas/README.md ] || falha "o README não foi instalado"
+for programa in controle-mesas criabanco controle-mesas-producao controle-mesas-web; do
+    man -w "$programa" >/dev/null 2>&1 || falha "$programa não tem página de manual"
+done
 for p in "$pasta" "$pasta/Dados" "$pasta/trava"; do
     [ "$(stat -c '%U %G %a' "$p")" = "root $grupo 2770" ] ||
         falha "$p: $(stat -c '%U %G %a' "$p"), esperado root $grupo 2770"
@@ -117,3 +141,94 @@ for u in "$a" "$b"; do
 done
 [ ! -e /usr/bin/config.ini ] || falha "config.ini foi escrito em /usr/bin"
 echo "pacote instalado; dois usuários do grupo $grupo compartilham o banco e veem a mesma mesa aberta"
+
+# Each service as a member of the group, as its unit runs it (no CONTROLE_MESAS_PASTA, no
+# FIREBIRD_LOCK): it says which folder and database it uses, opens the database through the
+# engine's lock files in the shared folder, and ends at SIGTERM.
+porta=""
+for p in $(seq $((20000 + $$ % 20000)) $((20100 + $$ % 20000))); do
+    if [ -z "$(ss -Htln "sport = :$p")" ]; then
+        porta=$p
+        break
+    fi
+done
+[ -n "$porta" ] || falha "nenhuma porta livre"
+como "$a" sh -c "printf '[WEB]\nATIVO=S\nPORTA=$porta\n' >>$pasta/config.ini"
+
+# Starts "$@" as user $1 in the background, its output in $tmp/$2.log; waits until a line matches
+# $3 or the program ends; then stops it with SIGTERM and waits for its end. Every step execs the
+# next, so the process signalled is the service itself.
+servico() {
+    local u=$1 nome=$2 espera=$3 troca=() casa=/root
+    shift 3
+    if [ "$u" != root ]; then
+        troca=(setpriv --reuid="$u" --regid="$(id -g "$u")" --init-groups)
+        casa=$tmp/$u
+    fi
+    "${troca[@]}" env -i PATH=/usr/bin:/bin HOME="$casa" USER="$u" \
+        sh -c 'umask 022 && exec "$@"' sh "$@" >"$tmp/$nome.log" 2>&1 &
+    local pid=$!
+    servicos+=("$pid")
+    for _ in $(seq 600); do
+        grep -qE "$espera" "$tmp/$nome.log" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" || true
+}
+confere_servico() {
+    local nome=$1
+    shift
+    for esperado in "$@"; do
+        grep -qF -- "$esperado" "$tmp/$nome.log" ||
+            { cat "$tmp/$nome.log" >&2; falha "$nome não disse '$esperado'"; }
+    done
+    if grep -q 'Permission denied' "$tmp/$nome.log"; then
+        cat "$tmp/$nome.log" >&2
+        falha "$nome não abriu o banco"
+    fi
+}
+
+servico "$b" web "atendendo em" /usr/bin/controle-mesas-web
+confere_servico web "pasta $pasta, banco de dados $banco, porta $porta" "atendendo em"
+
+# A ticket for a sector printing to the null device: the agent run by a member prints it.
+echo "insert into PRODUCAO_SETOR (ID, NOME, IMPRESSORA)
+      values (next value for PRODUCAO_SETOR_ID, 'PACOTE', '/dev/null');
+      insert into PRODUCAO_TICKET (ID, ID_SETOR, TIPO, NUMERO_MESA, CRIADO_EM)
+      select next value for PRODUCAO_TICKET_ID, ID, 'V', 'P7', current_timestamp
+      from PRODUCAO_SETOR where NOME = 'PACOTE';
+      insert into PRODUCAO_TICKET_ITEM (ID, ID_TICKET, ORDEM, QUANT, DESCRICAO)
+      select next value for PRODUCAO_TICKET_ITEM_ID, ID, 1, 1, 'FILE A PARMEGIANA'
+      from PRODUCAO_TICKET where NUMERO_MESA = 'P7';
+      commit;" | sql "$a" || falha "$a não gravou o pedido de produção"
+servico "$b" producao "impresso" /usr/bin/controle-mesas-producao
+confere_servico producao "pasta $pasta, banco de dados $banco" "encerrando"
+estado=$(echo "set heading off; select ESTADO from PRODUCAO_TICKET where NUMERO_MESA = 'P7';" | sql "$a" |
+    tr -d ' \n')
+[ "$estado" = I ] || { cat "$tmp/producao.log" >&2; falha "o agente de $b não imprimiu o pedido ($estado)"; }
+
+# Root runs the installed copy on the machine's folder too, never on the executable's.
+servico root web-root "atendendo em" /usr/bin/controle-mesas-web
+confere_servico web-root "pasta $pasta, banco de dados $banco, porta $porta" "atendendo em"
+[ ! -e /usr/bin/config.ini ] || falha "config.ini foi escrito em /usr/bin"
+# A database file that does not exist is not retried: the agent says so and ends.
+saida=0
+env -i PATH=/usr/bin:/bin HOME=/root timeout 60 /usr/bin/controle-mesas-producao \
+    --banco "$pasta/Dados/FALTA.GDB" >"$tmp/falta.log" 2>&1 || saida=$?
+[ "$saida" = 2 ] || { cat "$tmp/falta.log" >&2; falha "o agente sem banco terminou com $saida, esperado 2"; }
+grep -q "$pasta/Dados/FALTA.GDB não existe" "$tmp/falta.log" ||
+    { cat "$tmp/falta.log" >&2; falha "o agente sem banco não disse por quê"; }
+echo "os dois serviços abrem o banco compartilhado como membro do grupo e como root"
+
+# The units the administrator enabled are disabled with the package.
+systemctl enable controle-mesas-producao.service controle-mesas-web.service >/dev/null 2>&1 ||
+    falha "systemctl enable"
+ligados=/etc/systemd/system/multi-user.target.wants
+[ -L "$ligados/controle-mesas-web.service" ] || falha "systemctl enable não criou o link"
+timeout 300 dpkg -r controle-mesas >/dev/null || falha "dpkg -r controle-mesas"
+for u in controle-mesas-producao controle-mesas-web; do
+    [ ! -L "$ligados/$u.service" ] || falha "$u continua habilitado depois de remover o pacote"
+done
+echo "remover o pacote desabilita os serviços"

@@ -2,7 +2,8 @@
 # The README's road to a second workstation against the Firebird packages of this machine: the
 # line it quotes is the one Debian's firebird.conf has, the server started with that file listens
 # on this machine only, and started with the file as the README's command leaves it, on every
-# address; the init script it names exists, and the SYSDBA password file is root's alone.
+# address; the init script it names exists, the SYSDBA password file is root's alone, and the
+# event port is fixed and let through the firewall.
 set -euo pipefail
 
 leiame=$1
@@ -25,6 +26,14 @@ fi
 comando=$(grep -m1 "^sudo sed -i '[^']*RemoteBindAddress[^']*' $conf$" "$leiame") ||
     falha "o README não dá o comando que muda a linha"
 expressao=$(sed -E "s/^sudo sed -i '([^']*)' .*/\1/" <<<"$comando")
+# The event port: the README's command fixes it in Debian's file, and the firewall lets it through.
+aux=$(grep -m1 "^sudo sed -i '[^']*RemoteAuxPort[^']*' $conf$" "$leiame") ||
+    falha "o README não fixa a porta de eventos (RemoteAuxPort)"
+porta_aux=$(sed "$(sed -E "s/^sudo sed -i '([^']*)' .*/\1/" <<<"$aux")" "$conf" |
+    sed -n 's/^RemoteAuxPort = \([0-9][0-9]*\)$/\1/p')
+[ -n "$porta_aux" ] || falha "o comando do README não fixa RemoteAuxPort em $conf"
+grep -q "TCP ports 3050 and $porta_aux through" "$leiame" ||
+    falha "o README não manda o firewall deixar passar a porta $porta_aux"
 
 tmp=$(mktemp -d)
 servidor=""
