@@ -1,5 +1,6 @@
 #include "platform/print/uEnderecoImpressora.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 EnderecoImpressora InterpretaImpressora(const QString& nomeImpressora) {
@@ -22,4 +23,19 @@ EnderecoImpressora InterpretaImpressora(const QString& nomeImpressora) {
         return {EnderecoImpressora::Tipo::Rede, m.captured(1), quint16(porta)};
     }
     return {EnderecoImpressora::Tipo::Cups, nome, 0};
+}
+
+QString MotivoNaoDispositivo(const QString& caminho) {
+    return QStringLiteral("A impressora %1 não é um dispositivo: uma impressora ligada à máquina "
+                          "fica em /dev/, como /dev/usb/lp0.")
+        .arg(caminho);
+}
+
+QString MotivoCaminhoDispositivo(const QString& caminho) {
+    static const QString kPasta = QStringLiteral("/dev/");
+    if (!caminho.startsWith(kPasta) || QDir::cleanPath(caminho) != caminho ||
+        caminho.size() == kPasta.size()) {
+        return MotivoNaoDispositivo(caminho);
+    }
+    return {};
 }

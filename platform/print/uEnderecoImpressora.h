@@ -15,3 +15,9 @@ inline constexpr quint16 kPortaImpressoraRede = 9100;
 // "socket://host[:port]" and "host:port" are network addresses, a name starting with "/" is a
 // device file, anything else is a CUPS queue.
 EnderecoImpressora InterpretaImpressora(const QString& nomeImpressora);
+
+// Why a device file's path may not name a printer: a printer is a device of the machine, so its
+// path lies under /dev/ and climbs out of it through no "..". Empty when the path may.
+QString MotivoCaminhoDispositivo(const QString& caminho);
+// The same reason, for a path that exists but names no character device.
+QString MotivoNaoDispositivo(const QString& caminho);

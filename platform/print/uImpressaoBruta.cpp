@@ -4,8 +4,6 @@
 #include "platform/print/uImpressaoCups.h"
 #include "platform/print/uImpressaoDireta.h"
 
-#include <QFileInfo>
-
 bool ExisteImpressora(const QString& nomeImpressora) {
     const EnderecoImpressora e = InterpretaImpressora(nomeImpressora);
     if (e.destino.isEmpty()) {
@@ -13,7 +11,7 @@ bool ExisteImpressora(const QString& nomeImpressora) {
     }
     switch (e.tipo) {
     case EnderecoImpressora::Tipo::Dispositivo:
-        return QFileInfo::exists(e.destino);
+        return ExisteDispositivo(e.destino);
     case EnderecoImpressora::Tipo::Rede:
         return true;
     case EnderecoImpressora::Tipo::Cups:
@@ -23,15 +21,23 @@ bool ExisteImpressora(const QString& nomeImpressora) {
 }
 
 QString ImprimeBruto(const QString& nomeImpressora, const QByteArray& bytes,
-                     const QString& nomeDocumento, TrabalhoCups* trabalhoCups) {
+                     const QString& nomeDocumento, TrabalhoCups* trabalhoCups,
+                     bool* talvezImpresso) {
     const EnderecoImpressora e = InterpretaImpressora(nomeImpressora);
+    EnvioDireto envio;
     switch (e.tipo) {
     case EnderecoImpressora::Tipo::Dispositivo:
-        return EscreveDispositivo(e.destino, bytes);
+        envio = EscreveDispositivo(e.destino, bytes);
+        break;
     case EnderecoImpressora::Tipo::Rede:
-        return EnviaPelaRede(e.destino, e.porta, bytes);
+        envio = EnviaPelaRede(e.destino, e.porta, bytes);
+        break;
     case EnderecoImpressora::Tipo::Cups:
+        envio.motivo = ImprimeNaFilaCups(e.destino, bytes, nomeDocumento, trabalhoCups);
         break;
     }
-    return ImprimeNaFilaCups(e.destino, bytes, nomeDocumento, trabalhoCups);
+    if (talvezImpresso != nullptr) {
+        *talvezImpresso = envio.talvezImpresso;
+    }
+    return envio.motivo;
 }

@@ -4,6 +4,7 @@
 #include "platform/ini/uArquivoIni.h"
 #include "tables/uComposicaoConta.h"
 #include "tables/uFrmMovMesas.h"
+#include "tests/apoio/uDispositivoTeste.h"
 #include "tests/tables/TesteContaAmbiente.h"
 #include "tests/tables/uQuadroMesas.h"
 
@@ -76,20 +77,18 @@ TEST_F(ContaJanela, TeclasComponhemNoPainelEmMaiusculas) {
 TEST_F(ContaJanela, ImprimeNumArquivoDeDispositivo) {
     produto(7, "Açúcar");
     itemConta(mesaAberta("12"), 7, 1, 2, 2);
-    const QString dispositivo = pasta.filePath("lp0");
-    QFile(dispositivo).open(QIODevice::WriteOnly);
-    TFrmMovMesas& j = abreQuadro(dispositivo);
+    DispositivoTeste dispositivo;
+    ASSERT_FALSE(dispositivo.caminho().isEmpty());
+    TFrmMovMesas& j = abreQuadro(dispositivo.caminho());
     j.AdicionaTodos1->trigger();
     const QString texto = painel();
     ASSERT_TRUE(texto.contains("AÇÚCAR")) << texto.toStdString();
 
     QTest::mouseClick(j.BitBtn2, Qt::LeftButton);
     tecla(Qt::Key_F4);
-    QFile lido(dispositivo);
-    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
     const QByteArray uma = DadosImpressaoConta(texto);
     EXPECT_TRUE(uma.contains("ACuCAR"));
-    EXPECT_EQ(lido.readAll(), uma + uma) << "the button, then F4";
+    EXPECT_EQ(dispositivo.le(2 * uma.size()), uma + uma) << "the button, then F4";
     EXPECT_TRUE(roteiro.textos().isEmpty());
     EXPECT_EQ(painel(), texto);
 }

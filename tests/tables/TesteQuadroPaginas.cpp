@@ -4,6 +4,7 @@
 #include "platform/ini/uArquivoIni.h"
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmMovMesas.h"
+#include "tests/apoio/uDispositivoTeste.h"
 #include "tests/tables/uAmbienteQuadro.h"
 #include "tests/tables/uProgramaMesas.h"
 #include "tests/tables/uQuadroMesas.h"
@@ -223,8 +224,10 @@ TEST_F(QuadroPaginas, BotaoDaMesaPressionadaMarcadoNaSuaPagina) {
 
 // The last account of 43 and of 100 is reached on the last page, and is worked as on the first.
 TEST_F(QuadroPaginas, UltimaMesaVendeTransfereEImprimeAConta) {
-    const QString impressora = pasta.filePath("lp0");
-    ArquivoIni(pasta.filePath("cupom.ini")).escreveTexto("IMPRESSORA", "NOME", impressora);
+    DispositivoTeste impressora;
+    ASSERT_FALSE(impressora.caminho().isEmpty());
+    ArquivoIni(pasta.filePath("cupom.ini"))
+        .escreveTexto("IMPRESSORA", "NOME", impressora.caminho());
     const int cafe = produtoAVenda("CAFE", 4.5);
     for (const int n : {43, 100}) {
         SCOPED_TRACE(n);
@@ -295,12 +298,10 @@ TEST_F(QuadroPaginas, UltimaMesaVendeTransfereEImprimeAConta) {
         const QString conta = janela->Memo1->toPlainText();
         EXPECT_TRUE(conta.contains(" " + numero + ":")) << conta.toStdString();
         EXPECT_TRUE(conta.contains("CAFE")) << conta.toStdString();
-        QFile::remove(impressora);
-        QFile(impressora).open(QIODevice::WriteOnly);
         QTest::mouseClick(janela->BitBtn2, Qt::LeftButton);
-        QFile impresso(impressora);
-        ASSERT_TRUE(impresso.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(impresso.readAll().contains(" " + numero.toLatin1() + ":"));
+        const QByteArray marca = " " + numero.toLatin1() + ":";
+        EXPECT_TRUE(impressora.leAte([&marca](const QByteArray& b) { return b.contains(marca); })
+                        .contains(marca));
         EXPECT_EQ(roteiro.textos(),
                   (QStringList{kComposto, kConfirma,
                                kConfirmaTransf + "\n\nAGUA\nda mesa " + numero + " para a mesa M1",
