@@ -6,8 +6,19 @@
 
 namespace {
 
+// The spooler's last answer after a sentence in Portuguese that says what it means.
 QString motivoDoSpooler() {
-    return QString::fromUtf8(cupsLastErrorString());
+    const QString resposta = QString::fromUtf8(cupsLastErrorString());
+    switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+        return QStringLiteral("Impressora não encontrada: %1").arg(resposta);
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("A fila da impressora não aceita pedidos: %1").arg(resposta);
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        return QStringLiteral("Sistema de impressão indisponível: %1").arg(resposta);
+    default:
+        return QStringLiteral("O sistema de impressão recusou o pedido: %1").arg(resposta);
+    }
 }
 
 QByteArray uriFila(const QByteArray& nome) {
@@ -17,8 +28,9 @@ QByteArray uriFila(const QByteArray& nome) {
     return uri;
 }
 
-// Why a stopped (disabled) queue would hold the job instead of printing it: the reason it was
-// stopped with, or a text of ours when none was given. Empty when the queue is not stopped.
+// Why a stopped (disabled) queue would hold the job instead of printing it: our sentence, then the
+// reason it was stopped with, or the queue's name when none was given. Empty when the queue is
+// not stopped.
 QString motivoFilaParada(const QByteArray& nome) {
     ipp_t* pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -30,9 +42,10 @@ QString motivoFilaParada(const QByteArray& nome) {
         ipp_attribute_t* mensagem =
             ippFindAttribute(resposta, "printer-state-message", IPP_TAG_TEXT);
         const char* texto = mensagem != nullptr ? ippGetString(mensagem, 0, nullptr) : nullptr;
-        motivo = texto != nullptr && *texto != '\0'
-                     ? QString::fromUtf8(texto)
-                     : QStringLiteral("a fila \"%1\" está parada").arg(QString::fromUtf8(nome));
+        motivo = QStringLiteral("Fila da impressora parada: %1")
+                     .arg(texto != nullptr && *texto != '\0'
+                              ? QString::fromUtf8(texto)
+                              : QStringLiteral("fila \"%1\"").arg(QString::fromUtf8(nome)));
     }
     ippDelete(resposta);
     return motivo;

@@ -13,8 +13,9 @@ struct TrabalhoCups {
     int id = 0;
 };
 
-// One raw job; empty when the spooler took it, otherwise the spooler's reason. A stopped queue
-// is not sent the job, which it would hold: the reason it was stopped with is answered. The job
+// One raw job; empty when the spooler took it, otherwise a sentence in Portuguese and the
+// spooler's reason. A stopped queue is not sent the job, which it would hold: the reason it was
+// stopped with is answered. The job
 // taken is written to `trabalho` when one is given.
 QString ImprimeNaFilaCups(const QString& fila, const QByteArray& bytes,
                           const QString& nomeDocumento, TrabalhoCups* trabalho = nullptr);

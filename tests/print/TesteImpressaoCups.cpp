@@ -95,11 +95,23 @@ TEST_F(ImpressaoCups, FilaQueRecusaOuParadaDizOMotivoDoSpoolerEGuardaAConta) {
         const char* recusa;
         QStringList motivoDado; // -r and the reason given to the spooler, if any
         const char* volta;
-        QString motivo; // what the message must hold after its beginning
+        QString motivo; // how the message goes on after its beginning
     } casos[]{
-        {"rejecting jobs", "cupsreject", {"-r", "tampa aberta"}, "cupsaccept", kFila},
-        {"stopped (disabled)", "cupsdisable", {"-r", "tampa aberta"}, "cupsenable", "tampa aberta"},
-        {"stopped without a reason", "cupsdisable", {}, "cupsenable", "Paused"},
+        {"rejecting jobs",
+         "cupsreject",
+         {"-r", "tampa aberta"},
+         "cupsaccept",
+         "A fila da impressora não aceita pedidos: "},
+        {"stopped (disabled)",
+         "cupsdisable",
+         {"-r", "tampa aberta"},
+         "cupsenable",
+         "Fila da impressora parada: tampa aberta"},
+        {"stopped without a reason",
+         "cupsdisable",
+         {},
+         "cupsenable",
+         "Fila da impressora parada: Paused"},
     };
     produto(7, "CAFE");
     itemConta(mesaAberta("12"), 7, 1, 5, 5);
@@ -117,8 +129,8 @@ TEST_F(ImpressaoCups, FilaQueRecusaOuParadaDizOMotivoDoSpoolerEGuardaAConta) {
         EXPECT_EQ(roteiro.mostrados()[0].tipo, Tipo::Erro);
         const QString& mensagem = roteiro.mostrados()[0].texto;
         EXPECT_TRUE(mensagem.startsWith(inicio)) << mensagem.toStdString();
-        EXPECT_TRUE(mensagem.mid(inicio.size()).contains(c.motivo))
-            << "the spooler's reason: " << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.mid(inicio.size()).startsWith(c.motivo))
+            << "our sentence, then the spooler's reason: " << mensagem.toStdString();
         EXPECT_EQ(j.Memo1->toPlainText(), texto) << "the bill stays to print again";
         EXPECT_TRUE(sFila->capturado(1, 1000).isEmpty());
 

@@ -192,7 +192,7 @@ TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
     EXPECT_EQ(a.Trabalha(), 0) << "the next try waits";
     EXPECT_EQ(ConsultaValor("select estado || tentativas || ' ' || motivo from producao_ticket")
                   .toString(),
-              "P1 sem papel");
+              "P1 Fila da impressora parada: sem papel");
     EXPECT_TRUE(sFila->capturado(kFilaCozinha, 1, 0).isEmpty());
     abre();
     EXPECT_FALSE(janela->AvisoProducao->isVisible()) << "not late yet";
