@@ -1,10 +1,13 @@
 #include "data/uDmSetoresProducao.h"
 
 #include "data/uDefinicaoCampos.h"
+#include "data/uHistoricoMesas.h"
 #include "lib/uLibrary.h"
+#include "lib/uSessao.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbTransacao.h"
+#include "platform/print/uEnderecoImpressora.h"
 
 using dataset::ClientDataSet;
 
@@ -13,7 +16,8 @@ namespace {
 QList<dataset::DefCampo> CamposSetores() {
     return {CampoInteiro(QStringLiteral("ID"), Marca::Chave),
             CampoTexto(QStringLiteral("NOME"), 30), CampoTexto(QStringLiteral("IMPRESSORA"), 200),
-            CampoFixo(QStringLiteral("CORTA_PAPEL"), 1, Marca::Obrigatorio)};
+            CampoFixo(QStringLiteral("CORTA_PAPEL"), 1, Marca::Obrigatorio),
+            CampoFixo(QStringLiteral("SEM_ACENTOS"), 1, Marca::Obrigatorio)};
 }
 
 // Every row of a select in a short read-committed transaction: its ID, text and sector.
@@ -52,12 +56,25 @@ fb::Conexao& TDmSetoresProducao::conexao() const {
 }
 
 bool TDmSetoresProducao::Dados_Setores() {
+    // A sector's printer decides where the agents write: only a user whose profile holds the
+    // right may see or change it.
+    if (!PerfilTemDireito(gIDPerfil, kDireitoCadastraSetores)) {
+        throw fb::Erro(QStringLiteral("O seu usuário não tem permissão para cadastrar os setores "
+                                      "de produção. Peça a um gerente."));
+    }
     return CdsSetores.reabre();
 }
 
 void TDmSetoresProducao::CdsSetoresNewRecord(ClientDataSet& DataSet) {
     DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("PRODUCAO_SETOR")));
     DataSet.define(QStringLiteral("CORTA_PAPEL"), QStringLiteral("S"));
+    DataSet.define(QStringLiteral("SEM_ACENTOS"), QStringLiteral("N"));
+}
+
+QString TDmSetoresProducao::ImpressoraRecusada(const QString& pImpressora) {
+    const EnderecoImpressora e = InterpretaImpressora(pImpressora);
+    return e.tipo == EnderecoImpressora::Tipo::Dispositivo ? MotivoCaminhoDispositivo(e.destino)
+                                                           : QString();
 }
 
 void TDmSetoresProducao::CdsSetoresBeforePost(ClientDataSet& DataSet) {
@@ -78,6 +95,9 @@ void TDmSetoresProducao::CdsSetoresBeforePost(ClientDataSet& DataSet) {
         throw fb::Erro(QStringLiteral(
             "Informe a impressora do setor: uma fila do CUPS, host:porta, socket://host[:porta] "
             "ou o caminho de um dispositivo, como /dev/usb/lp0."));
+    }
+    if (const QString motivo = ImpressoraRecusada(impressora); !motivo.isEmpty()) {
+        throw fb::Erro(motivo);
     }
     DataSet.define(QStringLiteral("NOME"), nome);
     DataSet.define(QStringLiteral("IMPRESSORA"), impressora);

@@ -13,6 +13,9 @@ namespace fb {
 class Conexao;
 }
 
+// The right of a profile (MESAS_DIREITOS_PERFIL) that lets its users open the register.
+inline const QString kDireitoCadastraSetores = QStringLiteral("CADASTRA_SETORES");
+
 class TDmSetoresProducao {
 public:
     // The sector a product override names when the product prints nowhere.
@@ -33,9 +36,15 @@ public:
     TDmSetoresProducao& operator=(const TDmSetoresProducao&) = delete;
 
     // Every sector, by name, after creating the production tables in a database made without
-    // them; answers whether there is one. A new row gets its ID and cuts the
-    // paper; a row is posted only with a name no other sector has and a printer.
+    // them; answers whether there is one. Refused to a user whose profile lacks
+    // kDireitoCadastraSetores. A new row gets its ID, cuts the paper and prints accents in the
+    // printer's table; a row is posted only with a name no other sector has and a printer, a
+    // device's path lying under /dev/.
     bool Dados_Setores();
+
+    // Why a sector may not print to pImpressora (a device's path outside /dev/); empty when it
+    // may.
+    static QString ImpressoraRecusada(const QString& pImpressora);
 
     // Every product group, by description, with its sector.
     QList<Vinculo> GruposSetores() const;

@@ -290,6 +290,10 @@ commit;
 /* Move the generators past the IDs used above.  RESTART WITH takes the
    highest ID + 1, so that no engine version hands out an ID already used
    (one number may be skipped). */
+-- The ADMIN user the program makes at its first start has profile 0, which sets up the
+-- production sectors and their printers.
+insert into MESAS_DIREITOS_PERFIL (ID_PERFIL, DIREITO) values (0, 'CADASTRA_SETORES');
+
 alter sequence EMPRESA_ID restart with 2;
 alter sequence DADOS_TECNICOS_ID restart with 2;
 alter sequence MESAS_ID restart with 21;

@@ -1,6 +1,7 @@
 #include "tables/uFrmCadSetores.h"
 
 #include "platform/print/uImpressaoBruta.h"
+#include "products/uFrmProdutos.h"
 #include "ui/dados/uDbCheckBox.h"
 #include "ui/dados/uDbEdit.h"
 #include "ui/dados/uDbGrid.h"
@@ -13,7 +14,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +21,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -104,6 +103,13 @@ QWidget* TFrmCadSetores::criaAbaSetores() {
     CbxCortaPapel->setObjectName(QStringLiteral("CbxCortaPapel"));
     CbxCortaPapel->defineLetras(QStringLiteral("S"), QStringLiteral("N"));
     CbxCortaPapel->defineCampo(DataWork, QStringLiteral("CORTA_PAPEL"));
+    CbxSemAcentos = new DbCheckBox(QStringLiteral("Imprime sem acentos"), aba);
+    CbxSemAcentos->setObjectName(QStringLiteral("CbxSemAcentos"));
+    CbxSemAcentos->setToolTip(QStringLiteral("Para uma impressora sem a tabela de caracteres "
+                                             "Windows-1252: as letras acentuadas saem sem acento, "
+                                             "como na conta"));
+    CbxSemAcentos->defineLetras(QStringLiteral("S"), QStringLiteral("N"));
+    CbxSemAcentos->defineCampo(DataWork, QStringLiteral("SEM_ACENTOS"));
 
     auto* campos = new QGridLayout;
     campos->addWidget(new QLabel(QStringLiteral("ID"), aba), 0, 0);
@@ -113,14 +119,17 @@ QWidget* TFrmCadSetores::criaAbaSetores() {
     campos->addWidget(new QLabel(QStringLiteral("Impressora"), aba), 2, 0, 1, 2);
     campos->addWidget(EdtImpressora, 3, 0, 1, 2);
     campos->addWidget(CbxCortaPapel, 3, 2);
+    campos->addWidget(CbxSemAcentos, 3, 3);
     campos->setColumnStretch(1, 1);
 
     GridSetores = new DbGrid(aba);
     GridSetores->setObjectName(QStringLiteral("GridSetores"));
     GridSetores->defineFonte(DataWork);
-    GridSetores->defineColunas({{QStringLiteral("NOME"), QStringLiteral("Nome"), 160},
-                                {QStringLiteral("IMPRESSORA"), QStringLiteral("Impressora"), 250},
-                                {QStringLiteral("CORTA_PAPEL"), QStringLiteral("Corta"), 50}});
+    GridSetores->defineColunas(
+        {{QStringLiteral("NOME"), QStringLiteral("Nome"), 160},
+         {QStringLiteral("IMPRESSORA"), QStringLiteral("Impressora"), 250},
+         {QStringLiteral("CORTA_PAPEL"), QStringLiteral("Corta"), 50},
+         {QStringLiteral("SEM_ACENTOS"), QStringLiteral("Sem acentos"), 80}});
 
     auto* layout = new QVBoxLayout(aba);
     layout->addLayout(campos);
@@ -162,8 +171,13 @@ QWidget* TFrmCadSetores::criaAbaProdutos() {
             [this] { produtoEscolhido(); });
     EdtProduto = new QLineEdit(aba);
     EdtProduto->setObjectName(QStringLiteral("EdtProduto"));
-    EdtProduto->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), EdtProduto));
-    EdtProduto->setFixedWidth(80);
+    EdtProduto->setReadOnly(true);
+    EdtProduto->setFocusPolicy(Qt::NoFocus);
+    BtnProduto = new QPushButton(QStringLiteral("Escolher &Produto..."), aba);
+    BtnProduto->setObjectName(QStringLiteral("BtnProduto"));
+    BtnProduto->setAutoDefault(false);
+    connect(BtnProduto, &QPushButton::clicked, this,
+            [this] { Dialogos::Executa([this] { escolheProduto(); }); });
     CbxSetorProduto = new QComboBox(aba);
     CbxSetorProduto->setObjectName(QStringLiteral("CbxSetorProduto"));
     BtnSetorProduto = new QPushButton(QStringLiteral("Gravar"), aba);
@@ -179,8 +193,8 @@ QWidget* TFrmCadSetores::criaAbaProdutos() {
             [this] { Dialogos::Executa([this] { retiraProduto(); }); });
 
     auto* escolha = new QHBoxLayout;
-    escolha->addWidget(new QLabel(QStringLiteral("Código"), aba));
-    escolha->addWidget(EdtProduto);
+    escolha->addWidget(BtnProduto);
+    escolha->addWidget(EdtProduto, 1);
     escolha->addWidget(new QLabel(QStringLiteral("Setor"), aba));
     escolha->addWidget(CbxSetorProduto, 1);
     escolha->addWidget(BtnSetorProduto);
@@ -216,6 +230,7 @@ void TFrmCadSetores::ActConfirmarExecute() {
     const dataset::ClientDataSet& setores = mDados.CdsSetores;
     const QString impressora = setores.texto(QStringLiteral("IMPRESSORA")).trimmed();
     if (!setores.texto(QStringLiteral("NOME")).trimmed().isEmpty() && !impressora.isEmpty() &&
+        TDmSetoresProducao::ImpressoraRecusada(impressora).isEmpty() &&
         !ExisteImpressora(impressora) &&
         !ConfirmaMensagem(QStringLiteral("A impressora %1 não foi encontrada nesta estação. "
                                          "Gravar assim mesmo?")
@@ -329,8 +344,27 @@ void TFrmCadSetores::produtoEscolhido() {
         const auto& produtos = mVinculosProdutos;
         const auto v = std::find_if(produtos.begin(), produtos.end(),
                                     [&](const auto& p) { return p.id == *produto; });
-        EdtProduto->setText(QString::number(*produto));
+        mostraProduto(*produto, v == produtos.end() ? QString() : v->descricao);
         escolheSetor(CbxSetorProduto, v == produtos.end() ? 0 : v->idSetor);
+    }
+}
+
+void TFrmCadSetores::mostraProduto(int pID, const QString& pDescricao) {
+    mProdutoEscolhido = pID;
+    EdtProduto->setText(QStringLiteral("%1 - %2").arg(pID).arg(pDescricao));
+}
+
+void TFrmCadSetores::escolheProduto() {
+    TFrmProdutos consulta(this);
+    consulta.sIDProd = 0;
+    consulta.sApenasConsulta = true;
+    consulta.exec();
+    if (consulta.sIDProd <= 0) {
+        return;
+    }
+    if (const std::optional<QString> descricao = mDados.DescricaoProduto(consulta.sIDProd)) {
+        mostraProduto(consulta.sIDProd, *descricao);
+        GridProdutos->clearSelection();
     }
 }
 
@@ -347,19 +381,12 @@ void TFrmCadSetores::gravaSetorGrupo() {
 }
 
 void TFrmCadSetores::gravaSetorProduto() {
-    bool numero = false;
-    const int produto = EdtProduto->text().trimmed().toInt(&numero);
-    const std::optional<QString> descricao =
-        numero ? mDados.DescricaoProduto(produto) : std::nullopt;
-    if (!descricao) {
-        Dialogos::MostraAviso(
-            EdtProduto->text().trimmed().isEmpty()
-                ? QStringLiteral("Informe o código do produto.")
-                : QStringLiteral("Produto %1 não encontrado.").arg(EdtProduto->text().trimmed()));
-        EdtProduto->setFocus();
+    if (mProdutoEscolhido == 0) {
+        Dialogos::MostraAviso(QStringLiteral("Escolha o produto."));
+        BtnProduto->setFocus();
         return;
     }
-    mDados.DefineSetorProduto(produto, CbxSetorProduto->currentData().toInt());
+    mDados.DefineSetorProduto(mProdutoEscolhido, CbxSetorProduto->currentData().toInt());
     atualizaVinculos();
 }
 
@@ -370,6 +397,7 @@ void TFrmCadSetores::retiraProduto() {
         return;
     }
     mDados.RetiraSetorProduto(*produto);
+    mProdutoEscolhido = 0;
     EdtProduto->clear();
     atualizaVinculos();
 }

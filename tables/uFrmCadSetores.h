@@ -25,14 +25,18 @@ public:
     DbEdit* EdtNome;
     DbEdit* EdtImpressora;
     DbCheckBox* CbxCortaPapel;
+    DbCheckBox* CbxSemAcentos;
     DbGrid* GridSetores;
     // tab "Grupos": every group and its sector; the sector picked is written by the button
     QTableWidget* GridGrupos;
     QComboBox* CbxSetorGrupo;
     QPushButton* BtnSetorGrupo;
-    // tab "Produtos": the products with a sector of their own
+    // tab "Produtos": the products with a sector of their own; the product to set is picked in
+    // the list or through the product lookup
     QTableWidget* GridProdutos;
-    QLineEdit* EdtProduto;
+    QPushButton* BtnProduto;
+    QLineEdit* EdtProduto; // the product picked, shown
+
     QComboBox* CbxSetorProduto;
     QPushButton* BtnSetorProduto;
     QPushButton* BtnRetiraProduto;
@@ -55,6 +59,8 @@ private:
     void abaMudou(int aba);
     void grupoEscolhido();
     void produtoEscolhido();
+    void escolheProduto();
+    void mostraProduto(int pID, const QString& pDescricao);
     void gravaSetorGrupo();
     void gravaSetorProduto();
     void retiraProduto();
@@ -64,4 +70,5 @@ private:
     TDmSetoresProducao mDados;
     QList<TDmSetoresProducao::Vinculo> mVinculosGrupos;
     QList<TDmSetoresProducao::Vinculo> mVinculosProdutos;
+    int mProdutoEscolhido = 0;
 };

@@ -1,9 +1,12 @@
 // The production sectors' register, the real window over a fresh database driven by its keys,
 // lists and buttons; the sales afterwards go where the window said.
 #include "lib/uCriaBanco.h"
+#include "lib/uSessao.h"
 #include "tables/uFrmCadSetores.h"
 #include "tests/producao/uAmbienteProducao.h"
 #include "tests/tables/uAmbienteMesas.h"
+#include "tests/tables/uVendaMesas.h"
+#include "ui/dados/uDbCheckBox.h"
 #include "ui/dados/uDbEdit.h"
 #include "ui/dados/uFonteDados.h"
 
@@ -14,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace producao;
 using Dialogos::Resposta;
@@ -24,6 +28,7 @@ namespace {
 
 constexpr int kLanches = 1;
 constexpr int kBebidas = 2;
+constexpr int kPerfilGerente = 5;
 const QString kNaoEncontrada = QStringLiteral("A impressora /dev/nao-existe não foi encontrada "
                                               "nesta estação. Gravar assim mesmo?");
 
@@ -31,12 +36,20 @@ class FrmCadSetores : public AmbienteMesas {
 protected:
     void SetUp() override {
         AmbienteMesas::SetUp();
+        gIDPerfil = kPerfilGerente;
+        ExecutaComando(QStringLiteral("insert into mesas_direitos_perfil (id_perfil, direito) "
+                                      "values (:pPerfil, 'CADASTRA_SETORES')"),
+                       {{"pPerfil", kPerfilGerente}});
         grupo(kLanches, "LANCHES");
         grupo(kBebidas, "BEBIDAS");
         burguer = produtoDoGrupo(QStringLiteral("X-BURGUER"), kLanches);
         suco = produtoDoGrupo(QStringLiteral("SUCO DE LARANJA"), kBebidas);
         cafe = produtoDoGrupo(QStringLiteral("CAFÉ"), kBebidas);
         agua = produtoDoGrupo(QStringLiteral("ÁGUA"), kBebidas);
+    }
+    void TearDown() override {
+        gIDPerfil = 0;
+        AmbienteMesas::TearDown();
     }
     static void grupo(int id, const char* descricao) {
         ExecutaComando(QStringLiteral("insert into grupo (id, descricao, ativo, ativo_venda) "
@@ -84,9 +97,13 @@ protected:
         escolheSetor(janela.CbxSetorGrupo, setor);
         QTest::mouseClick(janela.BtnSetorGrupo, Qt::LeftButton);
     }
-    void setorDoProduto(const QString& codigo, const QString& setor) {
+    // The product picked through the lookup (none when 0), the sector chosen, "Gravar".
+    void setorDoProduto(int idProduto, const QString& setor) {
         janela.PageControl->setCurrentIndex(2);
-        digita(janela.EdtProduto, codigo);
+        if (idProduto != 0) {
+            lookupEscolhe(idProduto);
+            QTest::mouseClick(janela.BtnProduto, Qt::LeftButton);
+        }
         escolheSetor(janela.CbxSetorProduto, setor);
         QTest::mouseClick(janela.BtnSetorProduto, Qt::LeftButton);
     }
@@ -146,8 +163,8 @@ TEST_F(FrmCadSetores, SetoresGruposEProdutosDaJanelaDecidemOndeCadaVendaImprime)
     setorDoGrupo(QStringLiteral("BEBIDAS"), QStringLiteral("COZINHA"));
     setorDoGrupo(QStringLiteral("BEBIDAS"), QStringLiteral("BAR"));
     EXPECT_EQ(linhas(janela.GridGrupos), (QStringList{"BEBIDAS|BAR", "LANCHES|COZINHA"}));
-    setorDoProduto(QString::number(cafe), QStringLiteral("COZINHA"));
-    setorDoProduto(QString::number(agua), QStringLiteral("(não imprime)"));
+    setorDoProduto(cafe, QStringLiteral("COZINHA"));
+    setorDoProduto(agua, QStringLiteral("(não imprime)"));
     EXPECT_EQ(linhas(janela.GridProdutos),
               (QStringList{QString::number(agua) + "|ÁGUA|(não imprime)",
                            QString::number(cafe) + "|CAFÉ|COZINHA"}));
@@ -163,11 +180,11 @@ TEST_F(FrmCadSetores, SetoresGruposEProdutosDaJanelaDecidemOndeCadaVendaImprime)
               0);
     EXPECT_EQ(ticketsGravados(),
               (QList<TicketGravado>{{0, "COZINHA", "V", "12", "", "P", {"1 X-BURGUER", "1 CAFÉ"}},
-                                    {0, "BAR", "V", "12", "", "P", {"1 SUCO"}}}));
+                                    {0, "BAR", "V", "12", "", "P", {"1 SUCO DE LARANJA"}}}));
 
     // The product given back to its group prints where the group does.
     escolheLinha(janela.GridProdutos, 1, QStringLiteral("CAFÉ"));
-    EXPECT_EQ(janela.EdtProduto->text(), QString::number(cafe));
+    EXPECT_EQ(janela.EdtProduto->text(), QString::number(cafe) + " - CAFÉ");
     EXPECT_EQ(janela.CbxSetorProduto->currentText(), QStringLiteral("COZINHA"));
     QTest::mouseClick(janela.BtnRetiraProduto, Qt::LeftButton);
     EXPECT_EQ(linhas(janela.GridProdutos),
@@ -182,6 +199,9 @@ TEST_F(FrmCadSetores, EntradaRecusadaDizOMotivoENadaGrava) {
     const QString semImpressora = QStringLiteral(
         "Informe a impressora do setor: uma fila do CUPS, host:porta, socket://host[:porta] ou o "
         "caminho de um dispositivo, como /dev/usb/lp0.");
+    const QString naoDispositivo = QStringLiteral("A impressora %1 não é um dispositivo: uma "
+                                                  "impressora ligada à máquina fica em /dev/, "
+                                                  "como /dev/usb/lp0.");
     struct Caso {
         const char* nome;
         const char* impressora;
@@ -196,6 +216,9 @@ TEST_F(FrmCadSetores, EntradaRecusadaDizOMotivoENadaGrava) {
         {"FORNO", "", {}, {semImpressora}},
         {"FORNO", "   ", {}, {semImpressora}},
         {"FORNO", "/dev/nao-existe", {Resposta::Nao}, {kNaoEncontrada}},
+        {"FORNO", "/root/.bashrc", {}, {naoDispositivo.arg("/root/.bashrc")}},
+        {"FORNO", "/dev/../etc/passwd", {}, {naoDispositivo.arg("/dev/../etc/passwd")}},
+        {"FORNO", "/dev/", {}, {naoDispositivo.arg("/dev/")}},
     };
     abre();
     for (const Caso& c : casos) {
@@ -243,9 +266,14 @@ TEST_F(FrmCadSetores, EntradaRecusadaDizOMotivoENadaGrava) {
     const QList<Falta> faltas{
         {"no group chosen", [this] { QTest::mouseClick(janela.BtnSetorGrupo, Qt::LeftButton); },
          "Escolha um grupo na lista."},
-        {"no product code", [this] { setorDoProduto({}, "BAR"); }, "Informe o código do produto."},
-        {"unknown product", [this] { setorDoProduto("999", "BAR"); },
-         "Produto 999 não encontrado."},
+        {"no product chosen", [this] { setorDoProduto(0, "BAR"); }, "Escolha o produto."},
+        {"the lookup closed without a product",
+         [this] {
+             quandoAbrir<TFrmProdutos>([](TFrmProdutos& j) { j.close(); });
+             QTest::mouseClick(janela.BtnProduto, Qt::LeftButton);
+             QTest::mouseClick(janela.BtnSetorProduto, Qt::LeftButton);
+         },
+         "Escolha o produto."},
         {"no product chosen to give back",
          [this] { QTest::mouseClick(janela.BtnRetiraProduto, Qt::LeftButton); },
          "Escolha um produto na lista."},
@@ -333,6 +361,67 @@ TEST_F(FrmCadSetores, BancoSemAsTabelasDeProducaoGanhaAsTabelasAoAbrir) {
     incluiSetor(QStringLiteral("COZINHA"), QStringLiteral("127.0.0.1:9100"));
     EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join('|').toStdString();
     EXPECT_EQ(setoresNoBanco(), QStringList{QStringLiteral("COZINHA 127.0.0.1:9100 S")});
+}
+
+} // namespace
+
+namespace {
+
+// Who may see and change where the agents print: a profile holding the register's right.
+TEST_F(FrmCadSetores, SemODireitoDoPerfilOCadastroNaoAbre) {
+    producao::setor(QStringLiteral("BAR"), QStringLiteral("BAR_TESTE"));
+    gIDPerfil = kPerfilGerente + 1;
+    TFrmCadSetores outra;
+    // Runs first once the window waits for the user: the sectors it shows, then closed.
+    bool setoresLidos = false;
+    QTimer::singleShot(0, &outra, [&] {
+        setoresLidos = outra.DataWork->dataSet()->ativo();
+        outra.reject();
+    });
+    Dialogos::Executa([&] { outra.exec(); });
+    EXPECT_FALSE(setoresLidos);
+    EXPECT_FALSE(outra.isVisible());
+    EXPECT_EQ(roteiro.textos(),
+              QStringList{"O seu usuário não tem permissão para cadastrar os setores de produção. "
+                          "Peça a um gerente."});
+}
+
+// A new sector starts from the register's own choices, whatever the sector shown before it had;
+// the choices made are the ones kept.
+TEST_F(FrmCadSetores, IncluirComecaComAsEscolhasDeUmSetorNovo) {
+    ExecutaComando(QStringLiteral("insert into producao_setor (id, nome, impressora, corta_papel, "
+                                  "sem_acentos) values (gen_id(producao_setor_id, 1), 'BAR', "
+                                  "'BAR_TESTE', 'N', 'S')"));
+    abre();
+    ASSERT_TRUE(setores()->localiza(QStringLiteral("NOME"), QStringLiteral("BAR")));
+    ASSERT_FALSE(janela.CbxCortaPapel->isChecked());
+    ASSERT_TRUE(janela.CbxSemAcentos->isChecked());
+    incluiSetor(QStringLiteral("COZINHA"), QStringLiteral("127.0.0.1:9100"));
+    EXPECT_EQ(setoresNoBanco(), (QStringList{"BAR BAR_TESTE N", "COZINHA 127.0.0.1:9100 S"}));
+
+    tecla(Qt::Key_F2);
+    EXPECT_TRUE(janela.CbxCortaPapel->isChecked());
+    EXPECT_FALSE(janela.CbxSemAcentos->isChecked());
+    digita(janela.EdtNome, QStringLiteral("FORNO"));
+    digita(janela.EdtImpressora, QStringLiteral("127.0.0.1:9101"));
+    QTest::mouseClick(janela.CbxSemAcentos, Qt::LeftButton);
+    QTest::mouseClick(janela.CbxCortaPapel, Qt::LeftButton);
+    tecla(Qt::Key_F4);
+    EXPECT_EQ(ConsultaValor("select corta_papel || sem_acentos from producao_setor where nome = "
+                            "'FORNO'")
+                  .toString(),
+              "NS");
+    EXPECT_EQ(ConsultaValor("select corta_papel || sem_acentos from producao_setor where nome = "
+                            "'COZINHA'")
+                  .toString(),
+              "SN");
+
+    // Straight after a sector whose choices were clicked, a new one starts from its own again.
+    tecla(Qt::Key_F2);
+    EXPECT_TRUE(janela.CbxCortaPapel->isChecked());
+    EXPECT_FALSE(janela.CbxSemAcentos->isChecked());
+    EXPECT_EQ(setores()->texto("CORTA_PAPEL") + setores()->texto("SEM_ACENTOS"), "SN");
+    EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join('|').toStdString();
 }
 
 } // namespace
