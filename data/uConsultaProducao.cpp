@@ -37,18 +37,22 @@ QList<ResumoTicketProducao> TicketsProducaoRecentes(const QDateTime& pDesde) {
     QList<ResumoTicketProducao> tickets;
     try {
         fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+        // A line whose item was cancelled after the ticket was made is marked, except on the
+        // cancellation's own ticket.
         fb::Comando c(
-            t,
-            QStringLiteral("select t.id, s.nome, t.numero_mesa, t.tipo, t.criado_em, t.estado, "
-                           "t.motivo, t.tentativas, (select list(iif(i.adicional = 'S', cast('+ ' "
-                           "as varchar(2)), cast('' as varchar(2))) || iif(i.quant = "
-                           "trunc(i.quant), cast(cast(i.quant as bigint) "
-                           "as varchar(20)), replace(cast(cast(i.quant as numeric(18, 3)) as "
-                           "varchar(20)), '.', ',')) || ' ' || i.descricao, ', ') from (select "
-                           "* from "
-                           "producao_ticket_item where id_ticket = t.id order by ordem) i) from "
-                           "producao_ticket t join producao_setor s on s.id = t.id_setor where "
-                           "t.criado_em >= :pDesde order by s.nome, t.id desc"));
+            t, QStringLiteral(
+                   "select t.id, s.nome, t.numero_mesa, t.tipo, t.criado_em, t.estado, t.motivo, "
+                   "t.tentativas, (select list(iif(i.adicional = 'S', cast('+ ' as varchar(2)), "
+                   "cast('' as varchar(2))) || iif(i.quant = trunc(i.quant), cast(cast(i.quant as "
+                   "bigint) as varchar(20)), replace(cast(cast(i.quant as numeric(18, 3)) as "
+                   "varchar(20)), '.', ',')) || ' ' || i.descricao || iif(t.tipo <> 'C' and "
+                   "exists (select 1 from mesas_itens mi where mi.id = i.id_item and mi.cancelado "
+                   "= 'S'), cast(' (CANCELADO)' as varchar(12)), cast('' as varchar(12))), ', ') "
+                   "from (select * from producao_ticket_item "
+                   "where id_ticket = t.id order by ordem) i), coalesce(t.primeira_impressao, "
+                   "t.impresso_em), iif(t.primeira_impressao is null, null, t.impresso_em) from "
+                   "producao_ticket t join producao_setor s on s.id = t.id_setor where "
+                   "t.criado_em >= :pDesde order by s.nome, t.id desc"));
         c.define(QStringLiteral("pDesde"), pDesde);
         c.executa();
         while (c.proxima()) {
@@ -62,6 +66,8 @@ QList<ResumoTicketProducao> TicketsProducaoRecentes(const QDateTime& pDesde) {
             r.estado = estado(c.valor(5).toString(), r.tentativas);
             r.motivo = c.valor(6).toString();
             r.itens = c.valor(8).toString();
+            r.impressoEm = c.valor(9).toDateTime();
+            r.reimpressoEm = c.valor(10).toDateTime();
             tickets << r;
         }
     } catch (const fb::Erro& e) {
@@ -90,7 +96,9 @@ bool ReimprimeTicketProducao(int pID) {
     fb::Transacao t(*gConexao);
     fb::Comando c(t, QStringLiteral("update producao_ticket set estado = 'P', reimpressao = "
                                     "'S', tentativas = 0, proxima_tentativa = null, motivo = "
-                                    "null, agente = null, reservado_em = null where id = :pID"));
+                                    "null, agente = null, reservado_em = null, primeira_impressao "
+                                    "= coalesce(primeira_impressao, impresso_em), impresso_em = "
+                                    "null where id = :pID"));
     c.define(QStringLiteral("pID"), pID);
     c.executa();
     if (c.linhasAfetadas() == 0) {

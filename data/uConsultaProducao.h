@@ -18,7 +18,10 @@ struct ResumoTicketProducao {
     QString estado;
     QString motivo;
     int tentativas = 0;
-    QString itens; // its lines, "2 X-BURGUER, + BACON"
+    // its lines, "2 X-BURGUER, + BACON"; "+ BACON (CANCELADO)" for an item cancelled since
+    QString itens;
+    QDateTime impressoEm;   // when it was first printed; null before
+    QDateTime reimpressoEm; // when a reprint a user asked for was last printed; null before
 };
 
 // The tickets made since pDesde, by sector and then the newest first.
@@ -27,6 +30,6 @@ QList<ResumoTicketProducao> TicketsProducaoRecentes(const QDateTime& pDesde);
 // How many tickets made before pAntesDe are still not printed.
 int TicketsProducaoAtrasados(const QDateTime& pAntesDe);
 
-// Puts ticket pID back in the queue, its next print headed "REIMPRESSÃO"; false when there is no
-// such ticket.
+// Puts ticket pID back in the queue, its next print headed "REIMPRESSÃO", keeping when it was
+// first printed; false when there is no such ticket.
 bool ReimprimeTicketProducao(int pID);

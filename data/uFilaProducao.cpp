@@ -21,8 +21,8 @@ const QString kPendenteNaHora = QStringLiteral(
 TicketProducao leTicket(fb::Transacao& t, int id, QString& impressora) {
     fb::Comando c(t, QStringLiteral("select t.id, s.nome, t.tipo, t.numero_mesa, t.garcom, "
                                     "t.criado_em, t.nota, t.reimpressao, s.corta_papel, "
-                                    "s.impressora from producao_ticket t join producao_setor s "
-                                    "on s.id = t.id_setor where t.id = :pID"));
+                                    "s.impressora, s.sem_acentos from producao_ticket t join "
+                                    "producao_setor s on s.id = t.id_setor where t.id = :pID"));
     c.define(QStringLiteral("pID"), id);
     c.executa();
     TicketProducao ticket;
@@ -40,14 +40,19 @@ TicketProducao leTicket(fb::Transacao& t, int id, QString& impressora) {
     ticket.reimpressao = c.valor(7).toString() == QLatin1String("S");
     ticket.cortaPapel = c.valor(8).toString() != QLatin1String("N");
     impressora = c.valor(9).toString();
-    fb::Comando linhas(t, QStringLiteral("select quant, descricao, adicional from "
-                                         "producao_ticket_item where id_ticket = :pID "
-                                         "order by ordem"));
+    ticket.semAcentos = c.valor(10).toString() == QLatin1String("S");
+    // An item cancelled since the ticket was made is marked, except on its cancellation's ticket.
+    fb::Comando linhas(t, QStringLiteral("select ti.quant, ti.descricao, ti.adicional, "
+                                         "mi.cancelado from producao_ticket_item ti left join "
+                                         "mesas_itens mi on mi.id = ti.id_item where "
+                                         "ti.id_ticket = :pID order by ti.ordem"));
     linhas.define(QStringLiteral("pID"), id);
     linhas.executa();
     while (linhas.proxima()) {
-        ticket.linhas.append({linhas.valor(0).toDouble(), linhas.valor(1).toString(),
-                              linhas.valor(2).toString() == QLatin1String("S")});
+        ticket.linhas.append(
+            {linhas.valor(0).toDouble(), linhas.valor(1).toString(),
+             linhas.valor(2).toString() == QLatin1String("S"),
+             ticket.tipo != QLatin1Char('C') && linhas.valor(3).toString() == QLatin1String("S")});
     }
     return ticket;
 }

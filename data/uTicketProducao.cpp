@@ -26,13 +26,22 @@ const QByteArray kNegritoDesliga = comando({kEsc, 'E', 0});
 // Feeds the paper past the cutter and cuts it, leaving a point uncut.
 const QByteArray kCorta = comando({kGs, 'V', 66, 0});
 
-QByteArray linha(const QString& texto) {
-    return ParaWindows1252(texto) + '\n';
-}
+// The ticket's text in the bytes its sector's printer reads.
+class Texto {
+public:
+    explicit Texto(bool semAcentos)
+        : mSemAcentos(semAcentos) {}
+    QByteArray operator()(const QString& texto) const {
+        return ParaWindows1252(mSemAcentos ? RemoveAcentos(texto) : texto);
+    }
+    QByteArray linha(const QString& texto) const { return (*this)(texto) + '\n'; }
+    QByteArray destaque(const QString& texto) const {
+        return kNegritoGrandeLiga + (*this)(texto) + kNegritoGrandeDesliga + '\n';
+    }
 
-QByteArray destaque(const QString& texto) {
-    return kNegritoGrandeLiga + ParaWindows1252(texto) + kNegritoGrandeDesliga + '\n';
-}
+private:
+    bool mSemAcentos;
+};
 
 } // namespace
 
@@ -44,41 +53,46 @@ QString QuantidadeTicket(double pQuant) {
 }
 
 QByteArray BytesTicketProducao(const TicketProducao& pTicket) {
+    const Texto texto(pTicket.semAcentos);
     const QString regua(kColunas, QLatin1Char('-'));
-    QByteArray b = kInicia + kTabelaWindows1252;
+    QByteArray b = kInicia;
+    if (!pTicket.semAcentos) {
+        b += kTabelaWindows1252;
+    }
     if (pTicket.reimpressao) {
         // Maybe the first copy to reach the kitchen (the one before stopped halfway, or never
         // came out): the cook checks rather than throws it away as a repeat.
-        b += kNegritoAltoLiga +
-             ParaWindows1252(QStringLiteral("REIMPRESSÃO - CONFIRA SE JÁ FOI FEITO")) +
+        b += kNegritoAltoLiga + texto(QStringLiteral("REIMPRESSÃO - CONFIRA SE JÁ FOI FEITO")) +
              kNegritoGrandeDesliga + '\n';
     }
-    b += kNegritoLiga + ParaWindows1252(pTicket.setor) + kNegritoDesliga +
-         linha(QStringLiteral("  PEDIDO %1").arg(pTicket.id));
-    b += destaque(QStringLiteral("MESA ") + pTicket.numeroMesa);
+    b += kNegritoLiga + texto(pTicket.setor) + kNegritoDesliga +
+         texto.linha(QStringLiteral("  PEDIDO %1").arg(pTicket.id));
+    b += texto.destaque(QStringLiteral("MESA ") + pTicket.numeroMesa);
     if (pTicket.tipo == QLatin1Char('C')) {
-        b += destaque(QStringLiteral("CANCELADO"));
+        b += texto.destaque(QStringLiteral("CANCELADO"));
     }
     if (!pTicket.garcom.isEmpty()) {
-        b += linha(QStringLiteral("GARÇOM: ") + pTicket.garcom);
+        b += texto.linha(QStringLiteral("GARÇOM: ") + pTicket.garcom);
     }
-    b += linha(FormataDataBR(pTicket.criadoEm.date()) + QLatin1Char(' ') +
-               FormataHoraBR(pTicket.criadoEm.time()));
+    b += texto.linha(FormataDataBR(pTicket.criadoEm.date()) + QLatin1Char(' ') +
+                     FormataHoraBR(pTicket.criadoEm.time()));
     if (!pTicket.nota.isEmpty()) {
-        b += kNegritoLiga + linha(pTicket.nota) + kNegritoDesliga;
+        b += kNegritoLiga + texto.linha(pTicket.nota) + kNegritoDesliga;
     }
-    b += linha(regua);
+    b += texto.linha(regua);
     for (const TicketProducao::Linha& l : pTicket.linhas) {
         const QString quant = QuantidadeTicket(l.quant);
+        const QString cancelado = l.cancelado ? QStringLiteral(" (CANCELADO)") : QString();
         if (l.adicional) {
-            b += linha(QStringLiteral("    + ") +
-                       (quant == QLatin1String("1") ? QString() : quant + QLatin1Char(' ')) +
-                       l.descricao);
+            b += texto.linha(QStringLiteral("    + ") +
+                             (quant == QLatin1String("1") ? QString() : quant + QLatin1Char(' ')) +
+                             l.descricao + cancelado);
         } else {
-            b += kNegritoLiga + linha(quant + QLatin1Char(' ') + l.descricao) + kNegritoDesliga;
+            b += kNegritoLiga + texto.linha(quant + QLatin1Char(' ') + l.descricao + cancelado) +
+                 kNegritoDesliga;
         }
     }
-    b += linha(regua) + QByteArray("\n\n\n");
+    b += texto.linha(regua) + QByteArray("\n\n\n");
     if (pTicket.cortaPapel) {
         b += kCorta;
     }

@@ -5,6 +5,7 @@
 // The printed bytes frame the folded text with the printer's control sequences, one byte per
 // character: the system's Windows-1252 encoder's byte, or '?' for what the code page lacks.
 #include "fuzz/uFalhaFuzz.h"
+#include "platform/print/uWindows1252.h"
 #include "tables/uComposicaoConta.h"
 
 #include <QStringDecoder>

@@ -20,6 +20,9 @@ create table PRODUCAO_SETOR (
     IMPRESSORA      varchar(200),
     -- 'S' when the printer cuts the paper at the end of each ticket
     CORTA_PAPEL     char(1) default 'S' not null,
+    -- 'S' when the printer lacks the Windows-1252 table: accented letters
+    -- are folded to plain ones, as on the bill
+    SEM_ACENTOS     char(1) default 'N' not null,
     constraint PK_PRODUCAO_SETOR primary key (ID)
 );
 create unique index UNQ_PRODUCAO_SETOR_NOME on PRODUCAO_SETOR (NOME);
@@ -50,6 +53,8 @@ create table PRODUCAO_SETOR_PRODUTO (
     REIMPRESSAO 'S' when the next print is headed as a reprint: a claim
                 that was never marked (the agent stopped mid-send) or a
                 reprint asked for by a user
+    IMPRESSO_EM when it was last printed; PRIMEIRA_IMPRESSAO, once a user
+                asked for a reprint, when it was first printed
 */
 create table PRODUCAO_TICKET (
     ID                  integer not null,
@@ -69,6 +74,7 @@ create table PRODUCAO_TICKET (
     MOTIVO              varchar(200),
     REIMPRESSAO         char(1) default 'N' not null,
     IMPRESSOES          integer default 0 not null,
+    PRIMEIRA_IMPRESSAO  timestamp,
     constraint PK_PRODUCAO_TICKET primary key (ID)
 );
 create index IDX_PRODUCAO_TICKET_ESTADO on PRODUCAO_TICKET (ESTADO);

@@ -175,19 +175,6 @@ QString ComposicaoContaMesa(const QString& textoAtual, int idConta, bool agrupa,
     return texto;
 }
 
-QString RemoveAcentos(QString texto) {
-    static const std::initializer_list<std::pair<const char16_t*, char16_t>> tabela{
-        {u"áàãâä", u'a'}, {u"ÁÀÃÂÄ", u'A'}, {u"éè", u'e'},    {u"ÉÈ", u'E'},  {u"íì", u'i'},
-        {u"ÍÌ", u'I'},    {u"óòöõô", u'o'}, {u"ÓÒÖÕÔ", u'O'}, {u"úùü", u'u'}, {u"ÚÙÜ", u'u'},
-        {u"ç", u'c'},     {u"Ç", u'C'},     {u"ñ", u'n'},     {u"Ñ", u'N'}};
-    for (const auto& [de, para] : tabela) {
-        for (const char16_t* c = de; *c != 0; ++c) {
-            texto.replace(QChar(*c), QChar(para));
-        }
-    }
-    return texto;
-}
-
 QByteArray DadosImpressaoConta(const QString& texto) {
     const QString esc(QChar(27));
     return ParaWindows1252(esc + QLatin1Char('E') + RemoveAcentos(texto) + esc + QLatin1Char('F') +

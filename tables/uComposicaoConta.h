@@ -29,9 +29,6 @@ std::optional<QString> ComposicaoContaItem(const OpcoesConta& opcoes);
 QString ComposicaoContaMesa(const QString& textoAtual, int idConta, bool agrupa,
                             const OpcoesConta& opcoes, const ExtrasConta& extras = {});
 
-// Folds the accents of the printer's table ("Ú" becomes "u"); every other character stays.
-QString RemoveAcentos(QString texto);
-
 // What a bill text is printed as: ESC "E", the folded text, ESC "F", ESC "5", CR LF, in
 // Windows-1252.
 QByteArray DadosImpressaoConta(const QString& texto);

@@ -13,12 +13,23 @@
 
 namespace {
 
-enum Coluna { kPedido, kSetor, kMesa, kTipo, kHora, kEstado, kMotivo, kItens, kColunas };
+enum Coluna { kPedido, kSetor, kMesa, kTipo, kHora, kEstado, kImpresso, kMotivo, kItens, kColunas };
 
 QTableWidgetItem* celula(const QString& texto) {
     auto* item = new QTableWidgetItem(texto);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;
+}
+
+// When the ticket was first printed and, after a reprint, when that was.
+QString impressao(const ResumoTicketProducao& t) {
+    if (!t.impressoEm.isValid()) {
+        return {};
+    }
+    const QString primeira = FormataHoraBR(t.impressoEm.time());
+    return t.reimpressoEm.isValid() ? QStringLiteral("%1, reimpresso %2")
+                                          .arg(primeira, FormataHoraBR(t.reimpressoEm.time()))
+                                    : primeira;
 }
 
 } // namespace
@@ -29,10 +40,10 @@ TFrmProducao::TFrmProducao(QWidget* parent)
     setFixedSize(980, 480);
     GridTickets = new QTableWidget(0, kColunas, this);
     GridTickets->setObjectName(QStringLiteral("GridTickets"));
-    GridTickets->setHorizontalHeaderLabels({QStringLiteral("Pedido"), QStringLiteral("Setor"),
-                                            QStringLiteral("Mesa"), QStringLiteral("Tipo"),
-                                            QStringLiteral("Hora"), QStringLiteral("Situação"),
-                                            QStringLiteral("Motivo"), QStringLiteral("Itens")});
+    GridTickets->setHorizontalHeaderLabels(
+        {QStringLiteral("Pedido"), QStringLiteral("Setor"), QStringLiteral("Mesa"),
+         QStringLiteral("Tipo"), QStringLiteral("Hora"), QStringLiteral("Situação"),
+         QStringLiteral("Impresso"), QStringLiteral("Motivo"), QStringLiteral("Itens")});
     GridTickets->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridTickets->setSelectionMode(QAbstractItemView::SingleSelection);
     GridTickets->verticalHeader()->hide();
@@ -84,6 +95,7 @@ void TFrmProducao::Atualiza() {
                                  t.tipo,
                                  FormataHoraBR(t.criadoEm.time()),
                                  t.estado,
+                                 impressao(t),
                                  t.motivo,
                                  t.itens};
         for (int c = 0; c < kColunas; ++c) {

@@ -2,7 +2,9 @@
 
 #include <QSet>
 #include <array>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -46,4 +48,17 @@ QString ForaDeWindows1252(const QString& texto) {
         }
     }
     return fora;
+}
+
+QString RemoveAcentos(QString texto) {
+    static const std::initializer_list<std::pair<const char16_t*, char16_t>> tabela{
+        {u"áàãâä", u'a'}, {u"ÁÀÃÂÄ", u'A'}, {u"éè", u'e'},    {u"ÉÈ", u'E'},  {u"íì", u'i'},
+        {u"ÍÌ", u'I'},    {u"óòöõô", u'o'}, {u"ÓÒÖÕÔ", u'O'}, {u"úùü", u'u'}, {u"ÚÙÜ", u'u'},
+        {u"ç", u'c'},     {u"Ç", u'C'},     {u"ñ", u'n'},     {u"Ñ", u'N'}};
+    for (const auto& [de, para] : tabela) {
+        for (const char16_t* c = de; *c != 0; ++c) {
+            texto.replace(QChar(*c), QChar(para));
+        }
+    }
+    return texto;
 }

@@ -48,6 +48,23 @@ TEST(TicketProducao, ReimpressaoCancelamentoNotaESemCorte) {
     EXPECT_EQ(BytesTicketProducao(t), esperado);
 }
 
+// A printer without the Windows-1252 table: no command picking it, the accents folded as on the
+// bill. An item cancelled since the ticket was made is marked, main line or addition.
+TEST(TicketProducao, SemAcentosECanceladosMarcados) {
+    TicketProducao t = ticket();
+    t.reimpressao = true;
+    t.semAcentos = true;
+    t.linhas[0].cancelado = true;
+    t.linhas[1].cancelado = true;
+    const QByteArray esperado =
+        QByteArray("\x1B@", 2) + kGrandeLiga + "REIMPRESSAO" + kGrandeDesliga + "\n" + kNegrito +
+        "COZINHA" + kNormal + "  PEDIDO 123\n" + kGrandeLiga + "MESA 12" + kGrandeDesliga + "\n" +
+        "GARCOM: JOAO\n" + "13/12/2026 20:05:09\n" + kRegua + kNegrito +
+        "2 X-BURGUER (CANCELADO)\n" + kNormal + "    + BACON (CANCELADO)\n" + "    + 2 QUEIJO\n" +
+        kNegrito + "0,350 PICANHA A GRANEL\n" + kNormal + kRegua + "\n\n\n" + kCorte;
+    EXPECT_EQ(BytesTicketProducao(t), esperado);
+}
+
 TEST(TicketProducao, QuantidadeInteiraSemCasasEPesoComTres) {
     const QList<std::pair<double, QString>> casos = {
         {1, "1"}, {12, "12"}, {0.35, "0,350"}, {1.2345, "1,235"}, {0.001, "0,001"}};
