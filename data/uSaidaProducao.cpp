@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kTamanhoGarcom = 30;
+constexpr int kTamanhoDescricao = 50; // PRODUCAO_TICKET_ITEM.DESCRICAO
 
 // The engine's answer to a statement naming a table the database does not have.
 bool semTabelasProducao(const fb::Erro& e) {
@@ -105,7 +106,9 @@ void GravaProducaoVenda(fb::Transacao& t, const QString& pGarcom, int pIDConta,
     try {
         setor.emplace(
             t, QStringLiteral("select coalesce((select sp.id_setor from producao_setor_produto sp "
-                              "where sp.id_produto = p.id), sg.id_setor) from produtos p "
+                              "where sp.id_produto = p.id), sg.id_setor), trim(trailing from "
+                              "p.descricao) from "
+                              "produtos p "
                               "left join producao_setor_grupo sg on sg.id_grupo = p.grupo "
                               "where p.id = :pProduto"));
     } catch (const fb::Erro& e) {
@@ -119,18 +122,20 @@ void GravaProducaoVenda(fb::Transacao& t, const QString& pGarcom, int pIDConta,
     for (qsizetype i = 0; i < pItens.size() && i < pIDItens.size(); ++i) {
         const TDmTrevalo::ItemMesa& item = pItens[i];
         int idSetor = 0;
+        // The kitchen reads the product's own description: an item's row may hold a shortened
+        // one (a composite sale's lines keep a few characters for the bill).
+        QString descricao = item.descricao;
+        setor->define(QStringLiteral("pProduto"), item.idProduto);
+        setor->executa();
+        if (setor->proxima()) {
+            idSetor = setor->valor(0).toInt();
+            descricao = setor->valor(1).toString().left(kTamanhoDescricao);
+        }
         const bool sobPrincipal = item.adicional && setorPrincipal != 0;
         if (sobPrincipal) {
             idSetor = setorPrincipal;
-        } else {
-            setor->define(QStringLiteral("pProduto"), item.idProduto);
-            setor->executa();
-            if (setor->proxima()) {
-                idSetor = setor->valor(0).toInt();
-            }
-            if (!item.adicional) {
-                setorPrincipal = idSetor;
-            }
+        } else if (!item.adicional) {
+            setorPrincipal = idSetor;
         }
         if (idSetor == 0) {
             continue;
@@ -141,7 +146,7 @@ void GravaProducaoVenda(fb::Transacao& t, const QString& pGarcom, int pIDConta,
             tickets.append({idSetor, QLatin1Char('V'), pIDConta, pNumeroMesa, {}, {}});
             ticket = std::prev(tickets.end());
         }
-        ticket->linhas.append({pIDItens[i], item.quant, item.descricao, sobPrincipal});
+        ticket->linhas.append({pIDItens[i], item.quant, descricao, sobPrincipal});
     }
     for (const Ticket& ticket : std::as_const(tickets)) {
         gravaTicket(t, pGarcom, ticket);

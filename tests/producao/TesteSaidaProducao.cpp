@@ -54,7 +54,7 @@ TEST_F(SaidaProducao, CadaSetorRecebeUmTicketComSuasLinhasNaOrdemDaVenda) {
     ASSERT_TRUE(trevalo.RegistraItensMesa(idConta, {item(pudim, "PUDIM"), item(suco, "SUCO")}));
     const QList<TicketGravado> depois = ticketsGravados();
     ASSERT_EQ(depois.size(), 3);
-    EXPECT_EQ(depois[2], (TicketGravado{0, "BAR", "V", "12", "", "P", {"1 SUCO"}}));
+    EXPECT_EQ(depois[2], (TicketGravado{0, "BAR", "V", "12", "", "P", {"1 SUCO DE LARANJA"}}));
 }
 
 TEST_F(SaidaProducao, AdicionaisDeUmaVendaCompostaVaoComOProdutoPrincipal) {
@@ -64,10 +64,45 @@ TEST_F(SaidaProducao, AdicionaisDeUmaVendaCompostaVaoComOProdutoPrincipal) {
          item(pudim, "PUDIM"), item(bacon, "BACON", 1, true)});
     ASSERT_GT(idConta, 0);
     EXPECT_EQ(ticketsGravados(),
-              (QList<TicketGravado>{
-                  {0, "COZINHA", "V", "7", "", "P", {"1 X-BURGUER", "+ 1 BACON", "+ 2 SUCO"}}}))
+              (QList<TicketGravado>{{0,
+                                     "COZINHA",
+                                     "V",
+                                     "7",
+                                     "",
+                                     "P",
+                                     {"1 X-BURGUER", "+ 1 BACON", "+ 2 SUCO DE LARANJA"}}}))
         << "additions follow their main product; those of a product without a sector print "
            "nowhere";
+}
+
+// A composite plate's item rows keep the first 20 characters of the description for the bill;
+// the kitchen reads the product's whole description, so two dishes never look the same there.
+TEST_F(SaidaProducao, TicketLevaADescricaoInteiraDoProduto) {
+    const int carne = produtoDoGrupo(QStringLiteral("PRATO EXECUTIVO DE CARNE"), kLanches);
+    const int camarao = produtoDoGrupo(QStringLiteral("PRATO EXECUTIVO DE CAMARÃO"), kLanches);
+    const int molho = produtoDoGrupo(QStringLiteral("MOLHO DE MOSTARDA E MEL"), 0);
+    const auto composto = [](int idProduto, const QString& descricao, bool adicional) {
+        return item(idProduto, descricao.left(20), 1, adicional);
+    };
+    const int idConta = trevalo.AbreMesaComItens(
+        mesa(QStringLiteral("8")), {composto(carne, "PRATO EXECUTIVO DE CARNE", false),
+                                    composto(molho, "MOLHO DE MOSTARDA E MEL", true),
+                                    composto(camarao, "PRATO EXECUTIVO DE CAMARÃO", false)});
+    ASSERT_GT(idConta, 0);
+    EXPECT_EQ(ticketsGravados(),
+              (QList<TicketGravado>{{0,
+                                     "COZINHA",
+                                     "V",
+                                     "8",
+                                     "",
+                                     "P",
+                                     {"1 PRATO EXECUTIVO DE CARNE", "+ 1 MOLHO DE MOSTARDA E MEL",
+                                      "1 PRATO EXECUTIVO DE CAMARÃO"}}}));
+    EXPECT_EQ(ConsultaValor(QStringLiteral("select list(descricao, '|') from (select descricao "
+                                           "from mesas_itens order by id)"))
+                  .toString(),
+              "PRATO EXECUTIVO DE C|MOLHO DE MOSTARDA E |PRATO EXECUTIVO DE C")
+        << "the bill's rows stay as they were written";
 }
 
 TEST_F(SaidaProducao, SemSetoresNadaEGravadoENadaMudaNaVenda) {
@@ -116,7 +151,8 @@ TEST_F(SaidaProducao, VendaDesfeitaNaoDeixaTicketETicketRecusadoDesfazAVenda) {
         t.commit();
     }
     const int idConta = mesaAberta(QStringLiteral("9"));
-    EXPECT_THROW(trevalo.RegistraItensMesa(idConta, {item(burguer, "X"), item(suco, "RECUSA")}),
+    const int recusa = produtoDoGrupo(QStringLiteral("RECUSA"), kBebidas);
+    EXPECT_THROW(trevalo.RegistraItensMesa(idConta, {item(burguer, "X"), item(recusa, "RECUSA")}),
                  fb::Erro);
     EXPECT_EQ(ConsultaValor(QStringLiteral("select count(*) from mesas_itens")).toInt(), 0);
     EXPECT_TRUE(ticketsGravados().isEmpty());
@@ -161,9 +197,13 @@ TEST_F(SaidaProducao, TransferenciaDeItemEnviadoAvisaOSetor) {
     }
     const QList<TicketGravado> tickets = ticketsGravados();
     ASSERT_EQ(tickets.size(), 2) << "the item that was never sent moves silently";
-    EXPECT_EQ(tickets[1],
-              (TicketGravado{
-                  0, "BAR", "T", "5", "TRANSFERIDO DA MESA 3 PARA A MESA 5", "P", {"1 SUCO"}}));
+    EXPECT_EQ(tickets[1], (TicketGravado{0,
+                                         "BAR",
+                                         "T",
+                                         "5",
+                                         "TRANSFERIDO DA MESA 3 PARA A MESA 5",
+                                         "P",
+                                         {"1 SUCO DE LARANJA"}}));
 }
 
 } // namespace
