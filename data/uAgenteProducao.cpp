@@ -55,6 +55,7 @@ struct AgenteProducao::Resultado {
     bool pronto = false;
     QString motivo;
     TrabalhoCups trabalho;
+    bool talvezImpresso = false; // a failed direct send may have left part of the ticket printed
 
     bool terminou() {
         const std::lock_guard t(trava);
@@ -149,11 +150,14 @@ void AgenteProducao::iniciaEnvio(const TicketReservado& r) {
                                 impressora = r.impressora, bytes = BytesTicketProducao(r.ticket),
                                 documento = QStringLiteral("Pedido %1").arg(id)] {
         TrabalhoCups trabalho;
-        const QString motivo = ImprimeBruto(impressora, bytes, documento, &trabalho);
+        bool talvezImpresso = false;
+        const QString motivo =
+            ImprimeBruto(impressora, bytes, documento, &trabalho, &talvezImpresso);
         {
             const std::lock_guard t(resultado->trava);
             resultado->motivo = motivo;
             resultado->trabalho = trabalho;
+            resultado->talvezImpresso = talvezImpresso;
             resultado->pronto = true;
         }
         despertar->acorda();
@@ -166,7 +170,7 @@ bool AgenteProducao::terminaEnvio(Envio& e) {
     const TicketReservado& r = e.reservado;
     const int id = r.ticket.id;
     if (!e.resultado->motivo.isEmpty()) {
-        mFila->MarcaFalha(*e.transacao, id, e.resultado->motivo);
+        mFila->MarcaFalha(*e.transacao, id, e.resultado->motivo, e.resultado->talvezImpresso);
         registra(QStringLiteral("pedido %1 (%2) não impresso: %3")
                      .arg(id)
                      .arg(r.ticket.setor, e.resultado->motivo));
