@@ -140,7 +140,8 @@ private:
     void termina() {
         if (mLinha.joinable()) {
             if (mModo == Modo::NaoLe) {
-                ::write(mFim[1], "x", 1);
+                // Wakes the printer that reads nothing so that it closes.
+                EXPECT_EQ(::write(mFim[1], "x", 1), 1);
             }
             mLinha.join();
         }
