@@ -122,14 +122,18 @@ void GravaProducaoVenda(fb::Transacao& t, const QString& pGarcom, int pIDConta,
     for (qsizetype i = 0; i < pItens.size() && i < pIDItens.size(); ++i) {
         const TDmTrevalo::ItemMesa& item = pItens[i];
         int idSetor = 0;
-        // The kitchen reads the product's own description: an item's row may hold a shortened
-        // one (a composite sale's lines keep a few characters for the bill).
+        // The kitchen reads the product's own description where the item's row holds it cut
+        // short (a composite sale's lines keep a few characters for the bill); a description
+        // the item was sold under otherwise stays as it is.
         QString descricao = item.descricao;
         setor->define(QStringLiteral("pProduto"), item.idProduto);
         setor->executa();
         if (setor->proxima()) {
             idSetor = setor->valor(0).toInt();
-            descricao = setor->valor(1).toString().left(kTamanhoDescricao);
+            const QString doProduto = setor->valor(1).toString();
+            if (doProduto.startsWith(item.descricao.trimmed())) {
+                descricao = doProduto.left(kTamanhoDescricao);
+            }
         }
         const bool sobPrincipal = item.adicional && setorPrincipal != 0;
         if (sobPrincipal) {

@@ -147,6 +147,7 @@ TEST(CompletaTabelasProprias, ColunasEObjetosQueFaltamSaoAcrescentados) {
           "alter table producao_ticket drop impressoes", "alter table producao_ticket drop motivo",
           "drop index idx_mesas_pedidos_web_conta", "drop trigger producao_ticket_avisa",
           "drop sequence mesas_cancelamentos_id",
+          "insert into producao_setor (id, nome, impressora) values (1, 'COZINHA', 'COZINHA')",
           "insert into producao_ticket (id, id_setor, tipo, criado_em) values (1, 1, 'V', "
           "current_timestamp)",
           "insert into mesas_cancelamentos (id, id_item, id_conta, usuario, estacao, data_hora, "

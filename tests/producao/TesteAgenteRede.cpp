@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <future>
 
 using namespace producao;
 
@@ -101,9 +102,11 @@ TEST_F(AgenteRede, PortaDaImpressoraRecebeOPedidoUmaVez) {
             ConsultaValor(QStringLiteral("select count(*) from producao_ticket")).toInt();
         venda(QString::number(antes + 1));
         AgenteProducao agente(opcoes());
-        EXPECT_EQ(agente.Trabalha(), 1);
-        EXPECT_EQ(agente.Trabalha(), 0);
+        // The send waits for the printer to take every byte and close: it reads meanwhile.
+        auto trabalho = std::async(std::launch::async, [&agente] { return agente.Trabalha(); });
         EXPECT_EQ(recebe(), bytesDoTicket(antes + 1));
+        EXPECT_EQ(trabalho.get(), 1);
+        EXPECT_EQ(agente.Trabalha(), 0);
         EXPECT_TRUE(recebe(300).isEmpty()) << "one connection, one ticket";
     }
     EXPECT_EQ(estado(), "I1 0,I1 0");
@@ -124,8 +127,9 @@ TEST_F(AgenteRede, ConexaoRecusadaDeixaOPedidoPendenteComOMotivoAteAImpressoraVo
 
     impressoraDoSetor(cozinha, QStringLiteral("127.0.0.1:%1").arg(impressora.serverPort()));
     QTest::qWait(1100);
-    EXPECT_EQ(agente.Trabalha(), 1);
+    auto trabalho = std::async(std::launch::async, [&agente] { return agente.Trabalha(); });
     EXPECT_EQ(recebe(), bytesDoTicket(1));
+    EXPECT_EQ(trabalho.get(), 1);
     EXPECT_EQ(agente.Trabalha(), 0);
     EXPECT_TRUE(recebe(300).isEmpty());
     EXPECT_EQ(estado(), "I1 0") << "the reason goes with the failure";

@@ -264,8 +264,9 @@ TEST_F(ProducaoCups, ReimprimirNaJanelaProducaoSaiComOTituloDeReimpressao) {
         j.close();
     });
     QTest::keyClick(janela.get(), Qt::Key_F9);
-    EXPECT_EQ(linha, (QStringList{"1", "BAR", "12", "VENDA", "20:05:09", "impresso", "",
-                                  "2 SUCO DE LARANJA"}));
+    // The printing time is the database's clock, not the test's.
+    EXPECT_EQ(linha.mid(0, 6), (QStringList{"1", "BAR", "12", "VENDA", "20:05:09", "impresso"}));
+    EXPECT_EQ(linha.mid(7), (QStringList{"", "2 SUCO DE LARANJA"}));
     EXPECT_EQ(roteiro.mostrados().value(0).texto,
               QStringLiteral("Reimprimir o pedido 1? Ele sairá com o título REIMPRESSÃO."));
     ASSERT_EQ(a.Trabalha(), 1);
@@ -334,7 +335,7 @@ TEST_F(ProducaoCups, PedidoQueFalhaHaMuitoTempoSegueFalhandoEImprimeUmaVezAoVolt
         EXPECT_EQ(ConsultaValor(QStringLiteral("select estado || tentativas || ' ' || motivo from "
                                                "producao_ticket"))
                       .toString(),
-                  QStringLiteral("P%1 sem papel").arg(tentativas + 1));
+                  QStringLiteral("P%1 Fila da impressora parada: sem papel").arg(tentativas + 1));
         const int espera =
             ConsultaValor(QStringLiteral("select datediff(second from current_timestamp to "
                                          "proxima_tentativa) from producao_ticket"))
@@ -346,7 +347,7 @@ TEST_F(ProducaoCups, PedidoQueFalhaHaMuitoTempoSegueFalhandoEImprimeUmaVezAoVolt
         TicketsProducaoRecentes(QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].estado, QStringLiteral("falhou"));
-    EXPECT_EQ(lista[0].motivo, QStringLiteral("sem papel"));
+    EXPECT_EQ(lista[0].motivo, QStringLiteral("Fila da impressora parada: sem papel"));
 
     fila("cupsenable", kFilaCozinha);
     ExecutaComando(QStringLiteral("update producao_ticket set proxima_tentativa = null"));

@@ -57,8 +57,12 @@ TEST(TicketProducao, SemAcentosECanceladosMarcados) {
     t.linhas[0].cancelado = true;
     t.linhas[1].cancelado = true;
     const QByteArray esperado =
-        QByteArray("\x1B@", 2) + kGrandeLiga + "REIMPRESSAO" + kGrandeDesliga + "\n" + kNegrito +
-        "COZINHA" + kNormal + "  PEDIDO 123\n" + kGrandeLiga + "MESA 12" + kGrandeDesliga + "\n" +
+        QByteArray("\x1B@", 2) +
+        QByteArray("\x1B"
+                   "E\x01\x1D!\x01",
+                   6) +
+        "REIMPRESSAO - CONFIRA SE JA FOI FEITO" + kGrandeDesliga + "\n" + kNegrito + "COZINHA" +
+        kNormal + "  PEDIDO 123\n" + kGrandeLiga + "MESA 12" + kGrandeDesliga + "\n" +
         "GARCOM: JOAO\n" + "13/12/2026 20:05:09\n" + kRegua + kNegrito +
         "2 X-BURGUER (CANCELADO)\n" + kNormal + "    + BACON (CANCELADO)\n" + "    + 2 QUEIJO\n" +
         kNegrito + "0,350 PICANHA A GRANEL\n" + kNormal + kRegua + "\n\n\n" + kCorte;

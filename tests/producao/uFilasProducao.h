@@ -23,7 +23,7 @@ public:
     FilasProducao()
         : FilaCupsTeste(QStringLiteral("CONTA_TESTE")) {
         mErroFilas = erro().isEmpty() ? adicionaFila(kFilaCozinha) + adicionaFila(kFilaBar) +
-                                            adicionaFila(kFilaLenta, QStringLiteral("1.5")) +
+                                            adicionaFila(kFilaLenta, QStringLiteral("5")) +
                                             adicionaFila(kFilaDesiste) + adicionaFila(kFilaRepete)
                                       : erro();
         if (mErroFilas.isEmpty()) {

@@ -201,6 +201,8 @@ TEST_F(QuedaNoQuadro, AcoesDuranteAQuedaAvisamUmaVezNaoGravamEDepoisFuncionamSem
     quadro = std::make_unique<TFrmMovMesas>();
     quadro->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quadro.get()));
+    // The waiter presses table 1: the actions below work on its items.
+    clicaMesa(*quadro, "1");
     ASSERT_EQ(trevalo.CdsMesasAbertas.inteiro("ID"), conta1);
     const QStringList antes = noBanco();
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 namespace {
@@ -54,6 +56,14 @@ TEST_F(TelefoneSimulado, PedidoSemRespostaVoltaComAMesmaChaveEFicaUmaVezNaMesa) 
     }
     EXPECT_GE(repetidos, 1) << "an order sent again is answered as it was written the first time";
 
+    // The run exercised the phones' orders and no printer.
+    QFile ambiente(QDir(pasta.path()).filePath(QStringLiteral("ambiente.json")));
+    ASSERT_TRUE(ambiente.open(QIODevice::WriteOnly));
+    ambiente.write(
+        QJsonDocument(QJsonObject{{"capturas", QJsonObject{}},
+                                  {"exercicio", QJsonObject{{"operacoes", QJsonArray{"enviar"}}}}})
+            .toJson());
+    ambiente.close();
     const ResultadoVerificacao r = VerificaExecucao(pasta.path(), banco.conexao());
     EXPECT_TRUE(r.aprovado()) << r.texto().join('\n').toStdString();
     EXPECT_EQ(r.operacoes.value("enviar").value("confirmado"), pedidos.size());

@@ -4,6 +4,7 @@
 #include "data/uDmClientes.h"
 #include "lib/uCriaBanco.h"
 #include "lib/uRelogio.h"
+#include "lib/uSessao.h"
 #include "platform/ini/uArquivoIni.h"
 #include "tables/uFrmAbreRegistra.h"
 #include "tables/uFrmCadMesas.h"
@@ -12,6 +13,7 @@
 #include "tables/uFrmMovMesas.h"
 #include "tables/uFrmProducao.h"
 #include "tests/apoio/uBancoTeste.h"
+#include "tests/apoio/uDispositivoTeste.h"
 #include "tests/tables/uProgramaMesas.h"
 #include "tests/tables/uQuadroMesas.h"
 #include "tests/tables/uVendaMesas.h"
@@ -89,6 +91,7 @@ protected:
     }
 
     QTemporaryDir pasta;
+    DispositivoTeste impressora;
     BancoTeste banco{BancoTeste::Origem::SoDaSuite};
     TDmTrevalo trevalo;
     TDmProdutos produtos;
@@ -130,9 +133,8 @@ TEST_F(BancoDaSuite, CompletadoNoInicioOQuadroFazTudo) {
     ArquivoIni ajustes(pasta.filePath("mesas.ini"));
     ajustes.escreveTexto("CANCELAMENTO", "EXIGE_GERENTE", "S");
     ajustes.escreveTexto("ESTACAO", "NOME", "CAIXA 1");
-    const QString impressora = pasta.filePath("lp0");
-    QFile(impressora).open(QIODevice::WriteOnly);
-    ArquivoIni(pasta.filePath("cupom.ini")).escreveTexto("IMPRESSORA", "NOME", impressora);
+    ArquivoIni(pasta.filePath("cupom.ini"))
+        .escreveTexto("IMPRESSORA", "NOME", impressora.caminho());
 
     janela = std::make_unique<TFrmMovMesas>();
     janela->show();
@@ -210,9 +212,8 @@ TEST_F(BancoDaSuite, CompletadoNoInicioOQuadroFazTudo) {
     roteiro.limpa();
     janela->AdicionaTodos1->trigger();
     QTest::mouseClick(janela->BitBtn2, Qt::LeftButton);
-    QFile impresso(impressora);
-    ASSERT_TRUE(impresso.open(QIODevice::ReadOnly));
-    const QByteArray bytes = impresso.readAll();
+    const QByteArray bytes = impressora.leAte(
+        [](const QByteArray& b) { return b.contains("CERVEJA") && b.contains("13,00"); });
     EXPECT_TRUE(bytes.contains("CERVEJA") && bytes.contains("CAFE") && bytes.contains("13,00"))
         << bytes.toStdString();
     EXPECT_TRUE(erros().isEmpty()) << erros().join('|').toStdString();
@@ -252,6 +253,10 @@ TEST_F(BancoDaSuite, CompletadoNoInicioOQuadroFazTudo) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&mesas));
     }
     {
+        // The sector register asks for a right of the user's profile.
+        ExecutaComando(QStringLiteral("insert into mesas_direitos_perfil (id_perfil, direito) "
+                                      "values (:pPerfil, 'CADASTRA_SETORES')"),
+                       {{"pPerfil", gIDPerfil}});
         TFrmCadSetores setores;
         setores.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&setores));

@@ -116,8 +116,8 @@ TEST_F(EnvioMesa, PratoCompostoNoTicketDoSetorDoPratoComAsAdicoesSobEle) {
                       .arg(c.valor(2).toDouble())
                       .arg(c.valor(3).toString());
     }
-    EXPECT_EQ(linhas, QStringList({"COZINHA 1 PRATO EXECUTIVO DO D", "COZINHA + 1 OVO FRITO",
-                                   "COZINHA + 0.2 SALADA A PESO",
+    EXPECT_EQ(linhas, QStringList({"COZINHA 1 PRATO EXECUTIVO DO DIA COMPLETO",
+                                   "COZINHA + 1 OVO FRITO", "COZINHA + 0.2 SALADA A PESO",
                                    "COZINHA 0.35 PICANHA NA CHAPA AO ALHO", "BAR 2 CERVEJA LATA"}))
         << linhas.join('\n').toStdString();
 }

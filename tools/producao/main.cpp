@@ -6,8 +6,8 @@
 #include "lib/uCriaBanco.h"
 #include "lib/uPastas.h"
 #include "lib/uSenhaBanco.h"
-#include "platform/fb/FbErro.h"
 #include "platform/fb/FbConexao.h"
+#include "platform/fb/FbErro.h"
 #include "platform/ini/uArquivoIni.h"
 
 #include <QCommandLineParser>
