@@ -60,7 +60,9 @@ deb=$(ls "$tmp"/pacote/controle-mesas_*.deb)
 # manual page among the other tags.
 lintian -I --fail-on none "$deb" >"$tmp/lintian.log" 2>&1 ||
     { cat "$tmp/lintian.log" >&2; falha "lintian não leu o pacote"; }
-if grep -E '^E: |hardening-no-(relro|bindnow|fortify-functions)|no-manual-page' \
+# Fortified calls are not looked for: lintian names a program that makes no call glibc can
+# fortify (controle-mesas-web makes none) though it was built with the flag.
+if grep -E '^E: |hardening-no-(relro|bindnow)|no-manual-page' \
     "$tmp/lintian.log" >&2; then
     falha "lintian aponta os problemas acima em $deb"
 fi

@@ -187,8 +187,8 @@ TEST(Navegador, GarcomAbreMesaComPratoCompostoEPesoEAcrescentaNumaMesaAberta) {
     }
     QTest::qWait(1500); // anything sent twice would be there by now
     const QList<QStringList> cozinha{QStringList{
-        "COZINHA", "MESA 12", "GARÇOM: GARCOM", "1 PRATO EXECUTIVO DO D", "    + OVO FRITO",
-        "    + 0,200 SALADA A PESO", "0,350 PICANHA NA CHAPA AO ALHO"}};
+        "COZINHA", "MESA 12", "GARÇOM: GARCOM", "1 PRATO EXECUTIVO DO DIA COMPLETO",
+        "    + OVO FRITO", "    + 0,200 SALADA A PESO", "0,350 PICANHA NA CHAPA AO ALHO"}};
     const QList<QStringList> bar{QStringList{"BAR", "MESA 13", "GARÇOM: GARCOM", "2 CERVEJA LATA"}};
     EXPECT_EQ(ticketsImpressos(filas.capturado(kCozinha, 0, 0)), cozinha);
     EXPECT_EQ(ticketsImpressos(filas.capturado(kBar, 0, 0)), bar);
