@@ -820,7 +820,18 @@ void confereImpressao(const Registros& regs, const Banco& b, ResultadoVerificaca
                                  .arg(c->setor, ticket->numeroMesa, QString(ticket->tipo),
                                       QString::fromLatin1(c->cabecalho.join(" | "))));
         }
-        if (c->linhas != esperadas) {
+        // A line whose item was cancelled before its copy came out is marked so on the copy.
+        const auto linhaCerta = [&](qsizetype i) {
+            const LinhaTicketBanco& l = ticket->linhas[i];
+            return c->linhas[i] == esperadas[i] ||
+                   (b.itens.value(l.item).cancelado &&
+                    c->linhas[i] == esperadas[i] + QByteArray(" (CANCELADO)"));
+        };
+        bool linhasCertas = c->linhas.size() == esperadas.size();
+        for (qsizetype i = 0; linhasCertas && i < esperadas.size(); ++i) {
+            linhasCertas = linhaCerta(i);
+        }
+        if (!linhasCertas) {
             anotaViolacao(r, QStringLiteral("ticket %1 impresso em %2 com linhas que não são as "
                                             "gravadas: %3")
                                  .arg(c.key())
