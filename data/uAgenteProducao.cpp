@@ -244,16 +244,18 @@ void AgenteProducao::abandonaEnvios() {
     mEnvios.clear();
 }
 
-void AgenteProducao::trataTrabalho(const TrabalhoSeguido& s) {
+bool AgenteProducao::trataTrabalho(const TrabalhoSeguido& s) {
     using Acao = DecisaoTrabalho::Acao;
+    using Fase = EstadoTrabalhoCups::Fase;
     const EstadoTrabalhoCups estado = ConsultaTrabalhoCups(s.trabalho);
+    const bool semResposta = estado.fase == Fase::SemResposta;
     const DecisaoTrabalho d = DecideTrabalho(s, estado);
     switch (d.acao) {
     case Acao::Segue:
-        return;
+        return semResposta;
     case Acao::AnotaInicio:
         mFila->AnotaInicio(s.idTicket, estado.inicio);
-        return;
+        return false;
     case Acao::AnotaSemResposta:
         mFila->AnotaSemResposta(s.idTicket);
         registra(QStringLiteral("pedido %1: o spooler não respondeu sobre o trabalho %2 da fila "
@@ -261,7 +263,7 @@ void AgenteProducao::trataTrabalho(const TrabalhoSeguido& s) {
                      .arg(s.idTicket)
                      .arg(s.trabalho.id)
                      .arg(s.trabalho.fila, d.motivo));
-        return;
+        return true;
     case Acao::Impresso:
     case Acao::Falhou:
     case Acao::Interrompido:
@@ -270,36 +272,96 @@ void AgenteProducao::trataTrabalho(const TrabalhoSeguido& s) {
     // Held until the outcome is written: the ticket is this agent's alone meanwhile.
     const std::unique_ptr<fb::Transacao> t = mFila->Garante(s.idTicket);
     if (!t) {
-        return;
+        return false;
     }
     bool impresso = d.acao == Acao::Impresso;
     // Cancelled before the ticket goes back to the queue, so that the spooler does not send it
-    // again besides the reprint; one that completed meanwhile is printed after all.
-    if (d.acao == Acao::Interrompido && !CancelaTrabalhoCups(s.trabalho)) {
-        impresso = ConsultaTrabalhoCups(s.trabalho).fase == EstadoTrabalhoCups::Fase::Concluido;
+    // again besides the reprint; one that completed meanwhile, unbroken, is printed after all.
+    if (d.acao == Acao::Interrompido && !CancelaTrabalhoCups(s.trabalho) &&
+        estado.fase != Fase::Concluido) {
+        impresso = ConsultaTrabalhoCups(s.trabalho).fase == Fase::Concluido;
     }
     if (impresso) {
         mFila->MarcaImpresso(*t, s.idTicket);
         registra(QStringLiteral("pedido %1 impresso em %2").arg(s.idTicket).arg(s.setor));
-        return;
+        return false;
     }
     mFila->MarcaFalha(*t, s.idTicket, d.motivo, d.reimpressao);
     registra(
         QStringLiteral("pedido %1 (%2) não impresso: %3").arg(s.idTicket).arg(s.setor, d.motivo));
+    return false;
 }
 
 int AgenteProducao::Acompanha() {
     conecta();
-    const QList<TrabalhoSeguido> seguidos = mFila->Seguidos();
-    for (const TrabalhoSeguido& s : seguidos) {
+    bool semResposta = false;
+    QList<TrabalhoSeguido> seguidos = mFila->Seguidos();
+    for (TrabalhoSeguido& s : seguidos) {
         if (mParar) {
             break;
         }
-        trataTrabalho(s);
+        s = comOQueSeViu(s);
+        semResposta = trataTrabalho(s) || semResposta;
+    }
+    // The spooler went away: every job it was printing may be sent again from its start.
+    if (semResposta) {
+        for (const TrabalhoSeguido& s : seguidos) {
+            if (s.inicio != 0 && !s.semResposta) {
+                mFila->AnotaSemResposta(s.idTicket);
+            }
+        }
     }
     mFila->RenovaReservas();
-    mSeguidos = static_cast<int>(mFila->Seguidos().size());
+    mVigiados = mFila->Seguidos();
+    mSeguidos = static_cast<int>(mVigiados.size());
     return mSeguidos;
+}
+
+TrabalhoSeguido AgenteProducao::comOQueSeViu(TrabalhoSeguido s) {
+    const auto visto = std::find_if(mVigiados.cbegin(), mVigiados.cend(), [&](const auto& v) {
+        return v.idTicket == s.idTicket && v.trabalho.id == s.trabalho.id &&
+               v.trabalho.fila == s.trabalho.fila;
+    });
+    if (visto == mVigiados.cend()) {
+        return s;
+    }
+    if (s.inicio == 0 && visto->inicio != 0) {
+        s.inicio = visto->inicio;
+        mFila->AnotaInicio(s.idTicket, s.inicio);
+    }
+    if (!s.semResposta && visto->semResposta) {
+        s.semResposta = true;
+        mFila->AnotaSemResposta(s.idTicket);
+    }
+    return s;
+}
+
+void AgenteProducao::vigiaSemBanco() {
+    using Acao = DecisaoTrabalho::Acao;
+    bool semResposta = false;
+    for (TrabalhoSeguido& s : mVigiados) {
+        if (mParar) {
+            return;
+        }
+        const EstadoTrabalhoCups estado = ConsultaTrabalhoCups(s.trabalho);
+        const DecisaoTrabalho d = DecideTrabalho(s, estado);
+        semResposta = semResposta || estado.fase == EstadoTrabalhoCups::Fase::SemResposta;
+        if (d.acao == Acao::AnotaInicio) {
+            s.inicio = estado.inicio;
+        } else if (d.acao == Acao::AnotaSemResposta) {
+            s.semResposta = true;
+        } else if (d.acao == Acao::Interrompido && CancelaTrabalhoCups(s.trabalho)) {
+            registra(QStringLiteral("pedido %1 (%2): %3; cancelado enquanto o banco de dados não "
+                                    "responde, sairá de novo como reimpressão")
+                         .arg(s.idTicket)
+                         .arg(s.setor, d.motivo));
+        }
+    }
+    if (semResposta) {
+        for (TrabalhoSeguido& s : mVigiados) {
+            s.semResposta = s.semResposta || s.inicio != 0;
+        }
+    }
 }
 
 int AgenteProducao::despacha() {
@@ -348,43 +410,56 @@ int AgenteProducao::Trabalha() {
 }
 
 void AgenteProducao::Executa() {
+    using Relogio = std::chrono::steady_clock;
+    Relogio::time_point proximaConexao;
     while (!mParar) {
         std::chrono::milliseconds espera(mOpcoes.msVarredura);
-        try {
-            conecta();
-            bool rearma = false;
-            {
-                const std::lock_guard trava(mDespertar->trava);
-                rearma = std::exchange(mDespertar->evento, false);
-                mDespertar->acordado = false;
+        {
+            const std::lock_guard trava(mDespertar->trava);
+            mDespertar->acordado = false;
+        }
+        if (!mConexao && Relogio::now() < proximaConexao) {
+            vigiaSemBanco();
+            espera = std::chrono::milliseconds(kMsAcompanhamento);
+        } else {
+            try {
+                conecta();
+                bool rearma = false;
+                {
+                    const std::lock_guard trava(mDespertar->trava);
+                    rearma = std::exchange(mDespertar->evento, false);
+                }
+                // A connection renewed under the agent (the server came back) lost the interest:
+                // asked for again, then a pass finds what was committed meanwhile.
+                if (mConexao->compartilhaAnexo().get() != mAnexoEventos.get()) {
+                    registraEventos();
+                } else if (rearma) {
+                    // Armed again before the pass: a ticket committed during it calls back at once.
+                    mEventos->rearma();
+                }
+                recolheEnvios(false);
+                Acompanha();
+                while (despacha() > 0 && !mParar) {
+                }
+                recolheEnvios(false);
+                if (const std::optional<qint64> ms = mFila->MsAteProximo()) {
+                    espera = std::min(espera, std::chrono::milliseconds(*ms + kMsFolga));
+                }
+                if (!mEnvios.empty()) {
+                    // A ticket waiting behind its printer's send is due already: the send's end
+                    // wakes the loop.
+                    espera = std::chrono::milliseconds(kMsAcompanhamento);
+                } else if (mSeguidos > 0) {
+                    espera = std::min(espera, std::chrono::milliseconds(kMsAcompanhamento));
+                }
+            } catch (const fb::Erro& e) {
+                registra(QStringLiteral("banco de dados: %1").arg(e.mensagem()));
+                desconecta();
+                proximaConexao = Relogio::now() + std::chrono::milliseconds(kMsReconexao);
+                vigiaSemBanco();
+                espera =
+                    std::chrono::milliseconds(mVigiados.empty() ? kMsReconexao : kMsAcompanhamento);
             }
-            // A connection renewed under the agent (the server came back) lost the interest:
-            // asked for again, then a pass finds what was committed meanwhile.
-            if (mConexao->compartilhaAnexo().get() != mAnexoEventos.get()) {
-                registraEventos();
-            } else if (rearma) {
-                // Armed again before the pass: a ticket committed during it calls back at once.
-                mEventos->rearma();
-            }
-            recolheEnvios(false);
-            Acompanha();
-            while (despacha() > 0 && !mParar) {
-            }
-            recolheEnvios(false);
-            if (const std::optional<qint64> ms = mFila->MsAteProximo()) {
-                espera = std::min(espera, std::chrono::milliseconds(*ms + kMsFolga));
-            }
-            if (!mEnvios.empty()) {
-                // A ticket waiting behind its printer's send is due already: the send's end
-                // wakes the loop.
-                espera = std::chrono::milliseconds(kMsAcompanhamento);
-            } else if (mSeguidos > 0) {
-                espera = std::min(espera, std::chrono::milliseconds(kMsAcompanhamento));
-            }
-        } catch (const fb::Erro& e) {
-            registra(QStringLiteral("banco de dados: %1").arg(e.mensagem()));
-            desconecta();
-            espera = std::chrono::milliseconds(kMsReconexao);
         }
         std::unique_lock trava(mDespertar->trava);
         mDespertar->sinal.wait_for(trava, espera,

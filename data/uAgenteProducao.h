@@ -10,8 +10,10 @@
 // printed only when the spooler says the job completed (see data/uAgenteProducaoCups). Each
 // printer's tickets go out on a thread of their own, one after the other: a printer that hangs
 // holds back only its own tickets, and the end waits a few seconds at most for it.
+#include "data/uAgenteProducaoCups.h"
 #include "platform/fb/FbConexao.h"
 
+#include <QList>
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -23,7 +25,6 @@
 
 class FilaProducao;
 struct TicketReservado;
-struct TrabalhoSeguido;
 namespace fb {
 class Eventos;
 }
@@ -86,7 +87,16 @@ private:
     int recolheEnvios(bool pTodos);
     // At the end: the sends that still hang are left to their threads, unwritten.
     void abandonaEnvios();
-    void trataTrabalho(const TrabalhoSeguido& seguido);
+    // Acts on what the spooler says of a job; true when it could not be asked.
+    bool trataTrabalho(const TrabalhoSeguido& seguido);
+    // A job as the database keeps it, with what was seen of it while the database was away
+    // written there first.
+    TrabalhoSeguido comOQueSeViu(TrabalhoSeguido seguido);
+    // While the database is away the jobs followed are still watched: one the spooler puts back
+    // or starts over is cancelled at once, before it goes out again whole and unmarked, and its
+    // ticket goes back to the queue as a reprint once the database answers (a job cancelled after
+    // it began does).
+    void vigiaSemBanco();
     void registra(const QString& texto) const;
 
     Opcoes mOpcoes;
@@ -96,6 +106,8 @@ private:
     // The attachment the event was asked for on.
     fb::api::Ref<Firebird::IAttachment> mAnexoEventos;
     int mSeguidos = 0;
+    // The jobs followed as last read, and what was seen of them since.
+    QList<TrabalhoSeguido> mVigiados;
     std::vector<std::unique_ptr<Envio>> mEnvios;
     mutable std::mutex mTravaRegistro; // the record is written from the event's thread too
     std::shared_ptr<Despertar> mDespertar;

@@ -26,19 +26,28 @@ DecisaoTrabalho DecideTrabalho(const TrabalhoSeguido& pSeguido, const EstadoTrab
         return pSeguido.inicio != 0 ? DecisaoTrabalho{Acao::Interrompido, interrompido, true}
                                     : DecisaoTrabalho{};
     case Fase::Imprimindo:
-        if (pSeguido.inicio == pEstado.inicio) {
-            return {};
-        }
-        // Begun again since it was seen, or begun while the spooler could not be asked, which
-        // is how a restarted spooler sends again what it was printing when it stopped.
-        if (pSeguido.inicio != 0 || pSeguido.semResposta) {
+        // Begun again since it was seen, or going to the printer across a time the spooler could
+        // not be asked: a restarted spooler sends again from its start what it was printing when
+        // it stopped, within the same second or later.
+        if (pSeguido.semResposta || (pSeguido.inicio != 0 && pSeguido.inicio != pEstado.inicio)) {
             return {Acao::Interrompido, QStringLiteral("%1 recomeçado pelo spooler").arg(trabalho),
                     true};
+        }
+        if (pSeguido.inicio == pEstado.inicio) {
+            return {};
         }
         return {Acao::AnotaInicio, {}, false};
     case Fase::Interrompido:
         return {Acao::Interrompido, interrompido, true};
     case Fase::Concluido:
+        // Seen going to the printer, then begun again or across a time the spooler could not be
+        // asked: it may have gone out whole after a torn copy, which calls for a reprint.
+        if (pSeguido.inicio != 0 && (pSeguido.semResposta || pEstado.inicio != pSeguido.inicio)) {
+            return {Acao::Interrompido,
+                    QStringLiteral("%1 recomeçado pelo spooler e impresso inteiro de novo")
+                        .arg(trabalho),
+                    true};
+        }
         return {Acao::Impresso, {}, false};
     case Fase::Cancelado:
         return {Acao::Falhou,

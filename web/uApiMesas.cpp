@@ -185,11 +185,12 @@ RespostaHttp ApiMesas::atende(const PedidoHttp& pedido, ModulosWeb modulos) {
         r = erro(500, QStringLiteral("interno"),
                  QStringLiteral("Erro interno do serviço. Tente novamente."));
     }
-    for (const auto& [nome, valor] : CabecalhosSeguranca()) {
-        const bool definido = std::any_of(r.cabecalhos.cbegin(), r.cabecalhos.cend(),
-                                          [&nome](const auto& c) { return c.first == nome; });
+    for (const auto& cabecalho : CabecalhosSeguranca()) {
+        const bool definido =
+            std::any_of(r.cabecalhos.cbegin(), r.cabecalhos.cend(),
+                        [&cabecalho](const auto& c) { return c.first == cabecalho.first; });
         if (!definido) {
-            r.cabecalhos.append({nome, valor});
+            r.cabecalhos.append(cabecalho);
         }
     }
     return r;

@@ -64,7 +64,7 @@ bool FluxoWeb::aguarda(short eventos, Instante limite) const {
             return false;
         }
         pollfd p{mSocket, eventos, 0};
-        const int r = poll(&p, 1, static_cast<int>(std::min<long long>(falta, 1000 * 60)));
+        const int r = poll(&p, 1, static_cast<int>(std::min<long long>(falta, 60'000LL)));
         if (r > 0) {
             return true;
         }

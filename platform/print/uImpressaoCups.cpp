@@ -51,6 +51,33 @@ QString motivoFilaParada(const QByteArray& nome) {
     return motivo;
 }
 
+// The connection jobs are followed on, one for each thread. The spooler closes it when it stops:
+// found closed, the spooler may have been restarted and be sending again from their start the
+// jobs it was printing.
+class ConexaoAcompanhamento {
+public:
+    ~ConexaoAcompanhamento() { httpClose(mHttp); }
+    // Null when the spooler cannot be reached; `fechada` tells that the spooler closed the
+    // connection since it was last used.
+    http_t* abre(bool& fechada) {
+        // Nothing is asked between two uses: a connection with something to read was closed.
+        fechada = mHttp != nullptr && httpWait(mHttp, 0) != 0;
+        if (fechada) {
+            httpClose(mHttp);
+            mHttp = nullptr;
+        }
+        if (mHttp == nullptr) {
+            mHttp = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                 kMsConexao, nullptr);
+        }
+        return mHttp;
+    }
+
+private:
+    static constexpr int kMsConexao = 5000;
+    http_t* mHttp = nullptr;
+};
+
 } // namespace
 
 bool ExisteFilaCups(const QString& fila) {
@@ -105,15 +132,24 @@ EstadoTrabalhoCups ConsultaTrabalhoCups(const TrabalhoCups& trabalho) {
     static const char* const kPedidos[] = {"job-state", "time-at-processing", "job-state-reasons",
                                            "job-printer-state-message"};
     using Fase = EstadoTrabalhoCups::Fase;
+    EstadoTrabalhoCups e;
+    thread_local ConexaoAcompanhamento conexao;
+    bool fechada = false;
+    http_t* http = conexao.abre(fechada);
+    if (fechada || http == nullptr) {
+        e.motivo = fechada ? QStringLiteral("o spooler fechou a conexão (parado ou reiniciado)")
+                           : QStringLiteral("Sistema de impressão indisponível: %1")
+                                 .arg(QString::fromUtf8(cupsLastErrorString()));
+        return e;
+    }
     ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  uriFila(trabalho.fila.toUtf8()).constData());
     ippAddInteger(pedido, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", trabalho.id);
     ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(kPedidos)), nullptr, kPedidos);
-    ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+    ipp_t* resposta = cupsDoRequest(http, pedido, "/");
     const ipp_status_t status = cupsLastError();
-    EstadoTrabalhoCups e;
     if (status == IPP_STATUS_ERROR_NOT_FOUND) {
         ippDelete(resposta);
         e.fase = Fase::Sumiu;

@@ -118,9 +118,8 @@ int conecta(const QString& host, quint16 porta, int msEspera, QString& motivo) {
             socklen_t tamanho = sizeof erro;
             if (e == Espera::Esgotada) {
                 erro = ETIMEDOUT;
-            } else if (e == Espera::Erro) {
-                erro = errno;
-            } else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &erro, &tamanho) < 0) {
+            } else if (e == Espera::Erro ||
+                       ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &erro, &tamanho) < 0) {
                 erro = errno;
             }
             if (erro == 0) {

@@ -30,6 +30,11 @@ TEST(AgenteProducaoCups, DecisaoPeloQueOSpoolerDiz) {
         {"put back to wait", 100, false, Fase::Interrompido, 100, Acao::Interrompido, true},
         {"started over", 100, false, Fase::Imprimindo, 130, Acao::Interrompido, true},
         {"begun while silent", 0, true, Fase::Imprimindo, 130, Acao::Interrompido, true},
+        // A restarted spooler may send the job again within the second it first began.
+        {"printing across a silence", 100, true, Fase::Imprimindo, 100, Acao::Interrompido, true},
+        {"completed after starting over", 100, false, Fase::Concluido, 130, Acao::Interrompido,
+         true},
+        {"completed across a silence", 100, true, Fase::Concluido, 100, Acao::Interrompido, true},
         {"waiting again after printing", 100, true, Fase::Aguardando, 0, Acao::Interrompido, true},
         {"aborted after it began", 0, false, Fase::Abortado, 100, Acao::Falhou, true},
         {"aborted before it began", 0, false, Fase::Abortado, 0, Acao::Falhou, false},

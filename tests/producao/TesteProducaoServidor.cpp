@@ -263,4 +263,43 @@ TEST_F(ProducaoServidor, AgenteRenovaOAvisoDoBancoQuandoAConexaoERenovada) {
     agente.Para();
 }
 
+// The database away while the queue is stopped in the middle of a ticket: the agent still watches
+// the spooler and cancels the job before it goes out again whole and unmarked, and prints the
+// ticket again as a reprint once the database is back.
+TEST_F(ProducaoServidor, BancoForaEnquantoAFilaParaNoMeioDoPedidoReimprimeAoVoltar) {
+    executa("update producao_setor set impressora = '" + producao::kFilaLenta + "' where id = 1");
+    AgenteProducao::Opcoes opcoes;
+    opcoes.banco = principal->parametros();
+    opcoes.banco.banco = servidor.caminhoBanco();
+    AgenteProducao agente(opcoes);
+    agente.Inicia();
+    ASSERT_GT(trevalo->AbreMesaComItens(1, {{1, "X-BURGUER", 2, 10, 20}}), 0);
+    ASSERT_FALSE(sFila->capturado(producao::kFilaLenta, 1, 10000).isEmpty());
+    // Seen going to the printer.
+    QTest::qWait(1000);
+    const QByteArray metade = sFila->capturado(producao::kFilaLenta, 1, 0);
+    principal.reset();
+    gConexao = nullptr;
+    servidor.para();
+    ASSERT_EQ(sFila->comando("cupsdisable", {producao::kFilaLenta}), QString());
+    QTest::qWait(1500);
+    ASSERT_EQ(sFila->comando("cupsenable", {producao::kFilaLenta}), QString());
+    // Long enough for the spooler to send the job again, had it not been cancelled.
+    QTest::qWait(1500);
+    servidor.reinicia();
+    principal = servidor.conexao();
+    gConexao = principal.get();
+    ASSERT_TRUE(todosImpressos(30000));
+    QTest::qWait(1500);
+    agente.Para();
+    const QByteArray tudo = sFila->capturado(producao::kFilaLenta, 0, 0);
+    ASSERT_TRUE(tudo.startsWith(metade));
+    EXPECT_TRUE(
+        tudo.mid(metade.size()).startsWith(producao::kInicio + producao::kCabecalhoReimpressao))
+        << tudo.toStdString();
+    int reimpressos = 0;
+    EXPECT_EQ(numerosImpressos(producao::kFilaLenta, &reimpressos).size(), 2);
+    EXPECT_EQ(reimpressos, 1);
+}
+
 } // namespace
