@@ -1,5 +1,6 @@
 #include "platform/print/uImpressaoCups.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <cups/cups.h>
 #include <iterator>
@@ -52,17 +53,19 @@ QString motivoFilaParada(const QByteArray& nome) {
 }
 
 // The connection jobs are followed on, one for each thread. The spooler closes it when it stops:
-// found closed, the spooler may have been restarted and be sending again from their start the
-// jobs it was printing.
+// found closed while jobs were being followed, the spooler may have been restarted and be sending
+// again from their start the jobs it was printing. One left idle a while is closed by the spooler
+// anyway, and says nothing.
 class ConexaoAcompanhamento {
 public:
     ~ConexaoAcompanhamento() { httpClose(mHttp); }
     // Null when the spooler cannot be reached; `fechada` tells that the spooler closed the
-    // connection since it was last used.
+    // connection since it was last used, a moment ago.
     http_t* abre(bool& fechada) {
         // Nothing is asked between two uses: a connection with something to read was closed.
-        fechada = mHttp != nullptr && httpWait(mHttp, 0) != 0;
-        if (fechada) {
+        const bool lida = mHttp != nullptr && httpWait(mHttp, 0) != 0;
+        fechada = lida && mUso.isValid() && !mUso.hasExpired(kMsOcioso);
+        if (lida) {
             httpClose(mHttp);
             mHttp = nullptr;
         }
@@ -70,12 +73,16 @@ public:
             mHttp = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                  kMsConexao, nullptr);
         }
+        mUso.start();
         return mHttp;
     }
 
 private:
     static constexpr int kMsConexao = 5000;
+    // Far more than the agent waits between two questions while it follows a job.
+    static constexpr int kMsOcioso = 10000;
     http_t* mHttp = nullptr;
+    QElapsedTimer mUso;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // lists and buttons; the sales afterwards go where the window said.
 #include "lib/uCriaBanco.h"
 #include "lib/uSessao.h"
+#include "platform/fb/FbErro.h"
 #include "tables/uFrmCadSetores.h"
 #include "tests/producao/uAmbienteProducao.h"
 #include "tests/tables/uAmbienteMesas.h"
@@ -340,6 +341,11 @@ TEST_F(FrmCadSetores, ExcluirGuardaOHistoricoDosPedidosESoltaGruposEProdutos) {
         EXPECT_EQ(ticketsGravados(), historico);
     }
     EXPECT_EQ(setores()->quantidade(), 1) << "the list follows the database";
+    // The database keeps the history as well, whatever deletes the sector.
+    EXPECT_THROW(
+        ExecutaComando(QStringLiteral("delete from producao_setor where id = %1").arg(cozinha)),
+        fb::Erro);
+    EXPECT_EQ(ticketsGravados(), historico);
 }
 
 } // namespace
