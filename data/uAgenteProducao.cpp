@@ -184,6 +184,8 @@ bool AgenteProducao::terminaEnvio(Envio& e) {
     if (trabalho.id != 0) {
         mFila->AnotaTrabalho(*e.transacao, id, trabalho);
         ++mSeguidos;
+        // Watched from now on, even if the database goes away before the next look.
+        mVigiados.append({id, r.ticket.setor, trabalho, 0, false});
         registra(QStringLiteral("pedido %1%2 entregue ao spooler: trabalho %3 da fila %4")
                      .arg(id)
                      .arg(reimpressao)
