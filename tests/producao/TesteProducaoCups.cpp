@@ -135,9 +135,10 @@ protected:
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
     // What the queue's file holds after `tamanho` bytes came or the wait ended, and then after
-    // the agent had time to send anything more.
+    // the agent had time to send anything more. The wait covers two tickets on the slow printer
+    // (each with its pause) and the agent's wait before a reprint, on a loaded machine.
     static QByteArray capturaEstavel(const QString& nome, qsizetype tamanho) {
-        sFila->capturado(nome, tamanho, 10000);
+        sFila->capturado(nome, tamanho, 30000);
         QTest::qWait(1500);
         return sFila->capturado(nome, 0, 0);
     }
