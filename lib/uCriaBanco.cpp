@@ -151,55 +151,57 @@ std::optional<QString> nomeColuna(const QString& parte) {
     return nomeCatalogo(nome);
 }
 
-// What the database has, read in one read-only transaction.
+// What the database has: the names of its relations, indexes, sequences, triggers, procedures
+// and exceptions and the columns of its user relations, read by one statement, so that checking a
+// complete database costs one prepare whatever our files hold.
 class Catalogo {
 public:
-    explicit Catalogo(fb::Conexao& conexao)
-        : mTransacao(conexao, fb::Transacao::Modo::Leitura) {}
-
-    bool existe(const QString& tipo, const QString& nome) {
-        static const QHash<QString, QString> consultas{
-            {QStringLiteral("TABLE"), QStringLiteral("select 1 from rdb$relations where "
-                                                     "rdb$relation_name = :pNome")},
-            {QStringLiteral("VIEW"), QStringLiteral("select 1 from rdb$relations where "
-                                                    "rdb$relation_name = :pNome")},
-            {QStringLiteral("INDEX"),
-             QStringLiteral("select 1 from rdb$indices where rdb$index_name = :pNome")},
-            {QStringLiteral("SEQUENCE"), QStringLiteral("select 1 from rdb$generators where "
-                                                        "rdb$generator_name = :pNome")},
-            {QStringLiteral("GENERATOR"), QStringLiteral("select 1 from rdb$generators where "
-                                                         "rdb$generator_name = :pNome")},
-            {QStringLiteral("TRIGGER"),
-             QStringLiteral("select 1 from rdb$triggers where rdb$trigger_name = :pNome")},
-            {QStringLiteral("PROCEDURE"), QStringLiteral("select 1 from rdb$procedures where "
-                                                         "rdb$procedure_name = :pNome")},
-            {QStringLiteral("EXCEPTION"), QStringLiteral("select 1 from rdb$exceptions where "
-                                                         "rdb$exception_name = :pNome")}};
-        fb::Comando c(mTransacao, consultas.value(tipo.toUpper()));
-        c.define(QStringLiteral("pNome"), nome);
+    explicit Catalogo(fb::Conexao& conexao) {
+        fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
+        fb::Comando c(
+            t, QStringLiteral(
+                   "select cast('TABLE' as varchar(9)), trim(r.rdb$relation_name), "
+                   "trim(f.rdb$field_name) from rdb$relations r left join rdb$relation_fields f "
+                   "on f.rdb$relation_name = r.rdb$relation_name "
+                   "and coalesce(r.rdb$system_flag, 0) = 0 "
+                   "union all select 'INDEX', trim(rdb$index_name), null from rdb$indices "
+                   "union all select 'SEQUENCE', trim(rdb$generator_name), null "
+                   "from rdb$generators "
+                   "union all select 'TRIGGER', trim(rdb$trigger_name), null from rdb$triggers "
+                   "union all select 'PROCEDURE', trim(rdb$procedure_name), null "
+                   "from rdb$procedures "
+                   "union all select 'EXCEPTION', trim(rdb$exception_name), null "
+                   "from rdb$exceptions"));
         c.executa();
-        return c.proxima();
-    }
-
-    QSet<QString> colunas(const QString& tabela) {
-        fb::Comando c(mTransacao, QStringLiteral("select trim(rdb$field_name) from "
-                                                 "rdb$relation_fields where rdb$relation_name = "
-                                                 ":pNome"));
-        c.define(QStringLiteral("pNome"), tabela);
-        c.executa();
-        QSet<QString> nomes;
         while (c.proxima()) {
-            nomes.insert(c.valor(0).toString());
+            const QString nome = c.valor(1).toString();
+            mNomes[c.valor(0).toString()].insert(nome);
+            if (!c.valor(2).isNull()) {
+                mColunas[nome].insert(c.valor(2).toString());
+            }
         }
-        return nomes;
+        t.commit();
     }
+
+    // tipo as a create statement names it: a view is a relation, a generator a sequence.
+    bool existe(const QString& tipo, const QString& nome) const {
+        static const QHash<QString, QString> grupos{
+            {QStringLiteral("VIEW"), QStringLiteral("TABLE")},
+            {QStringLiteral("GENERATOR"), QStringLiteral("SEQUENCE")}};
+        const QString maiusculo = tipo.toUpper();
+        return mNomes.value(grupos.value(maiusculo, maiusculo)).contains(nome);
+    }
+
+    QSet<QString> colunas(const QString& tabela) const { return mColunas.value(tabela); }
 
 private:
-    fb::Transacao mTransacao;
+    QHash<QString, QSet<QString>> mNomes;
+    QHash<QString, QSet<QString>> mColunas;
 };
 
 // What one of our files adds to the database as it is.
-QList<Passo> passosArquivo(Catalogo& catalogo, const QString& arquivo, const QString& caminho) {
+QList<Passo> passosArquivo(const Catalogo& catalogo, const QString& arquivo,
+                           const QString& caminho) {
     QList<Passo> passos;
     std::optional<bool> primeiraTabelaCriada;
     for (const QString& comando : DivideScriptSql(leArquivo(caminho))) {
@@ -272,11 +274,9 @@ void executaSchema(const fb::ParametrosConexao& parametros, bool demo, const QSt
 
 QStringList CompletaTabelasProprias(fb::Conexao& conexao, const QString& pastaSchema) {
     QList<Passo> passos;
-    {
-        Catalogo catalogo(conexao);
-        for (const QString& arquivo : kArquivosProprios) {
-            passos += passosArquivo(catalogo, arquivo, QDir(pastaSchema).filePath(arquivo));
-        }
+    const Catalogo catalogo(conexao);
+    for (const QString& arquivo : kArquivosProprios) {
+        passos += passosArquivo(catalogo, arquivo, QDir(pastaSchema).filePath(arquivo));
     }
     QStringList faltas;
     for (const Passo& passo : passos) {

@@ -1,5 +1,6 @@
 #include "lib/uCriaBanco.h"
 #include "platform/fb/FbComando.h"
+#include "platform/fb/FbContador.h"
 #include "platform/fb/FbErro.h"
 #include "platform/fb/FbTransacao.h"
 
@@ -207,4 +208,21 @@ TEST(CompletaTabelasProprias, UsuarioSemPermissaoEAvisadoSoQuandoFaltaAlgo) {
     fb::Conexao depois(garcom);
     depois.abre();
     EXPECT_EQ(CompletaTabelasProprias(depois), QStringList{});
+}
+
+// Every start checks the database before the main window shows: on a database that lacks
+// nothing the check is one statement read in one read-only transaction, however many objects
+// our files create, and nothing is written.
+TEST(CompletaTabelasProprias, BancoCompletoEConferidoComUmaLeitura) {
+    QTemporaryDir pasta;
+    const fb::ParametrosConexao p = parametros(pasta.filePath(QStringLiteral("COMPLETO.GDB")));
+    CriaBanco(p, false);
+    fb::Conexao conexao(p);
+    conexao.abre();
+    const fb::Idas antes = fb::ContadorIdas().leitura();
+    EXPECT_EQ(CompletaTabelasProprias(conexao), QStringList{});
+    const fb::Idas depois = fb::ContadorIdas().leitura();
+    EXPECT_EQ(depois.preparos - antes.preparos, 1u);
+    EXPECT_EQ(depois.execucoes - antes.execucoes, 1u);
+    EXPECT_EQ(depois.inicios - antes.inicios, 1u);
 }
