@@ -45,17 +45,19 @@ EventoMesa cancelamento(const fb::Comando& c) {
 void GravaCancelamento(fb::Transacao& t, int pIDItem, int pIDConta,
                        const RegistroCancelamento& pRegistro) {
     fb::Comando c(
-        t, QStringLiteral(
-               "insert into mesas_cancelamentos (id, id_item, id_conta, numero_mesa, id_produto, "
-               "descricao, quant, preco_total, usuario, autorizado_por, estacao, data_hora, "
-               "motivo, motivo_texto) "
-               "select gen_id(mesas_cancelamentos_id, 1), i.id, i.id_mesa, a.numero_mesa, "
-               "i.id_produto, i.descricao, i.quant, i.preco_total, "
-               "cast(:pUsuario as varchar(20)), cast(:pAutorizado as varchar(20)), "
-               "cast(:pEstacao as varchar(60)), cast(:pMomento as timestamp), "
-               "cast(:pMotivo as varchar(30)), cast(:pTexto as varchar(100)) "
-               "from mesas_itens i join mesas_abertas a on a.id = i.id_mesa "
-               "where i.id = :pItem and i.id_mesa = :pConta and i.cancelado = 'N'"));
+        t,
+        QStringLiteral(
+            "insert into mesas_cancelamentos (id, id_item, id_conta, numero_mesa, id_produto, "
+            "descricao, quant, preco_total, usuario, autorizado_por, estacao, data_hora, "
+            "motivo, motivo_texto) "
+            "select gen_id(mesas_cancelamentos_id, 1), i.id, i.id_mesa, a.numero_mesa, "
+            "i.id_produto, i.descricao, i.quant, i.preco_total, "
+            "cast(:pUsuario as varchar(20)), cast(:pAutorizado as varchar(20)), "
+            "cast(:pEstacao as varchar(60)), cast(:pMomento as timestamp), "
+            "cast(:pMotivo as varchar(30)), cast(:pTexto as varchar(100)) "
+            "from mesas_itens i join mesas_abertas a on a.id = i.id_mesa "
+            "where i.id = :pItem and i.id_mesa = :pConta and i.cancelado = 'N'"),
+        fb::Preparo::Guardado);
     c.define(QStringLiteral("pUsuario"), pRegistro.usuario.left(20));
     c.define(QStringLiteral("pAutorizado"), texto(pRegistro.autorizadoPor, 20));
     c.define(QStringLiteral("pEstacao"), pRegistro.estacao.left(60));

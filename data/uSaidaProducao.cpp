@@ -38,10 +38,12 @@ struct Ticket {
 
 void gravaTicket(fb::Transacao& t, const QString& garcom, const Ticket& ticket) {
     fb::Comando c(
-        t, QStringLiteral("insert into producao_ticket (id, id_setor, tipo, id_conta, numero_mesa, "
-                          "garcom, criado_em, nota, estado) values (gen_id(producao_ticket_id, 1), "
-                          ":pSetor, :pTipo, :pConta, :pNumero, :pGarcom, :pCriado, :pNota, 'P') "
-                          "returning id"));
+        t,
+        QStringLiteral("insert into producao_ticket (id, id_setor, tipo, id_conta, numero_mesa, "
+                       "garcom, criado_em, nota, estado) values (gen_id(producao_ticket_id, 1), "
+                       ":pSetor, :pTipo, :pConta, :pNumero, :pGarcom, :pCriado, :pNota, 'P') "
+                       "returning id"),
+        fb::Preparo::Guardado);
     c.define(QStringLiteral("pSetor"), ticket.idSetor);
     c.define(QStringLiteral("pTipo"), QString(ticket.tipo));
     c.define(QStringLiteral("pConta"), ticket.idConta);
@@ -51,10 +53,12 @@ void gravaTicket(fb::Transacao& t, const QString& garcom, const Ticket& ticket) 
     c.define(QStringLiteral("pNota"), ticket.nota.isEmpty() ? QVariant() : QVariant(ticket.nota));
     c.executa();
     const int idTicket = c.valor(0).toInt();
-    fb::Comando linha(t, QStringLiteral("insert into producao_ticket_item (id, id_ticket, ordem, "
-                                        "id_item, quant, descricao, adicional) values "
-                                        "(gen_id(producao_ticket_item_id, 1), :pTicket, :pOrdem, "
-                                        ":pItem, :pQuant, :pDescricao, :pAdicional)"));
+    fb::Comando linha(t,
+                      QStringLiteral("insert into producao_ticket_item (id, id_ticket, ordem, "
+                                     "id_item, quant, descricao, adicional) values "
+                                     "(gen_id(producao_ticket_item_id, 1), :pTicket, :pOrdem, "
+                                     ":pItem, :pQuant, :pDescricao, :pAdicional)"),
+                      fb::Preparo::Guardado);
     int ordem = 0;
     for (const LinhaTicket& l : ticket.linhas) {
         linha.define(QStringLiteral("pTicket"), idTicket);
@@ -73,14 +77,16 @@ std::optional<Ticket> ticketDoItem(fb::Transacao& t, int idItem, QChar tipo) {
     std::optional<fb::Comando> c;
     try {
         c.emplace(
-            t, QStringLiteral("select first 1 t.id_setor, mi.id_mesa, a.numero_mesa, mi.quant, "
-                              "ti.descricao from producao_ticket_item ti "
-                              "join producao_ticket t on t.id = ti.id_ticket "
-                              "join mesas_itens mi on mi.id = ti.id_item "
-                              "left join mesas_abertas a on a.id = mi.id_mesa "
-                              "where ti.id_item = :pItem and t.tipo = 'V' and not exists "
-                              "(select 1 from producao_ticket_item ci join producao_ticket ct on "
-                              "ct.id = ci.id_ticket where ci.id_item = :pItem and ct.tipo = 'C')"));
+            t,
+            QStringLiteral("select first 1 t.id_setor, mi.id_mesa, a.numero_mesa, mi.quant, "
+                           "ti.descricao from producao_ticket_item ti "
+                           "join producao_ticket t on t.id = ti.id_ticket "
+                           "join mesas_itens mi on mi.id = ti.id_item "
+                           "left join mesas_abertas a on a.id = mi.id_mesa "
+                           "where ti.id_item = :pItem and t.tipo = 'V' and not exists "
+                           "(select 1 from producao_ticket_item ci join producao_ticket ct on "
+                           "ct.id = ci.id_ticket where ci.id_item = :pItem and ct.tipo = 'C')"),
+            fb::Preparo::Guardado);
     } catch (const fb::Erro& e) {
         if (semTabelasProducao(e)) {
             return std::nullopt;
@@ -105,12 +111,14 @@ void GravaProducaoVenda(fb::Transacao& t, const QString& pGarcom, int pIDConta,
     std::optional<fb::Comando> setor;
     try {
         setor.emplace(
-            t, QStringLiteral("select coalesce((select sp.id_setor from producao_setor_produto sp "
-                              "where sp.id_produto = p.id), sg.id_setor), trim(trailing from "
-                              "p.descricao) from "
-                              "produtos p "
-                              "left join producao_setor_grupo sg on sg.id_grupo = p.grupo "
-                              "where p.id = :pProduto"));
+            t,
+            QStringLiteral("select coalesce((select sp.id_setor from producao_setor_produto sp "
+                           "where sp.id_produto = p.id), sg.id_setor), trim(trailing from "
+                           "p.descricao) from "
+                           "produtos p "
+                           "left join producao_setor_grupo sg on sg.id_grupo = p.grupo "
+                           "where p.id = :pProduto"),
+            fb::Preparo::Guardado);
     } catch (const fb::Erro& e) {
         if (semTabelasProducao(e)) {
             return;

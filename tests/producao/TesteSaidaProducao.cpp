@@ -1,9 +1,13 @@
 // The production tickets written with the items: one per sector, in the same transaction as the
 // sale, the cancellation or the transfer they announce.
+#include "data/uHistoricoMesas.h"
 #include "data/uSaidaProducao.h"
+#include "platform/fb/FbContador.h"
 #include "platform/fb/FbErro.h"
 #include "tests/producao/uAmbienteProducao.h"
 #include "tests/tables/uAmbienteMesas.h"
+
+#include <functional>
 
 using namespace producao;
 using Item = TDmTrevalo::ItemMesa;
@@ -204,6 +208,61 @@ TEST_F(SaidaProducao, TransferenciaDeItemEnviadoAvisaOSetor) {
                                          "TRANSFERIDO DA MESA 3 PARA A MESA 5",
                                          "P",
                                          {"1 SUCO DE LARANJA"}}));
+}
+
+// A workstation repeats the same few actions all evening: each action's statements, its tickets'
+// and its trail's included, are prepared at its first use and only run after that.
+TEST_F(SaidaProducao, NenhumaAcaoDaMesaPreparaDepoisDoPrimeiroUso) {
+    const int idConta = trevalo.AbreMesaComItens(mesa(QStringLiteral("1")),
+                                                 {item(burguer, "X-BURGUER"), item(suco, "SUCO"),
+                                                  item(burguer, "X-BURGUER"), item(suco, "SUCO")});
+    ASSERT_GT(idConta, 0);
+    const int idMesa2 = mesa(QStringLiteral("2"));
+    ASSERT_GT(trevalo.AbreMesaComItens(idMesa2, {item(pudim, "PUDIM")}), 0);
+    QList<int> itens;
+    for (const QVariantList& l :
+         consultaLinhas(QStringLiteral("select id from mesas_itens where id_mesa = :pID "
+                                       "order by id"),
+                        {{"pID", idConta}})) {
+        itens << l[0].toInt();
+    }
+    ASSERT_EQ(itens.size(), 4);
+    const RegistroCancelamento motivo{
+        QStringLiteral("ANA"), {}, QStringLiteral("CAIXA"), QStringLiteral("Desistência"), {}};
+    QList<int> livres{mesa(QStringLiteral("11")), mesa(QStringLiteral("12"))};
+
+    struct Acao {
+        const char* nome;
+        std::function<bool()> executa;
+    };
+    const QList<Acao> acoes{
+        {"opening a table with items",
+         [&] {
+             return trevalo.AbreMesaComItens(livres.takeFirst(),
+                                             {item(burguer, "X-BURGUER"), item(suco, "SUCO")}) > 0;
+         }},
+        {"registering items",
+         [&] {
+             return trevalo.RegistraItensMesa(idConta,
+                                              {item(burguer, "X-BURGUER"), item(suco, "SUCO")});
+         }},
+        {"cancelling a sent item with its reason",
+         [&] {
+             return trevalo.CancelaItemMesa(itens.takeFirst(), idConta, &motivo).resultado ==
+                    Cancelado;
+         }},
+        {"moving a sent item", [&] {
+             return trevalo.TransfereItemMesa(itens.takeFirst(), idConta, idMesa2) ==
+                    TDmTrevalo::ResultadoTransferencia::Transferido;
+         }}};
+    for (const Acao& acao : acoes) {
+        ASSERT_TRUE(acao.executa()) << acao.nome;
+        const quint64 antes = fb::ContadorIdas().leitura().preparos;
+        ASSERT_TRUE(acao.executa()) << acao.nome;
+        EXPECT_EQ(fb::ContadorIdas().leitura().preparos - antes, 0u) << acao.nome;
+    }
+    EXPECT_EQ(ticketsGravados().size(), 2 + 2 * 2 + 2 * 2 + 2 + 2)
+        << "every counted action wrote its tickets";
 }
 
 } // namespace
