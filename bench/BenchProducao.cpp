@@ -50,6 +50,8 @@ void BM_RegistraUmItem(benchmark::State& state) {
     prepara(banco.conexao(), state.range(0) != 0, QStringLiteral("sem-impressora"));
     TDmTrevalo trevalo;
     const int conta = trevalo.AbreMesaComItens(1, kUmItem);
+    // Once before the loop: the counters show what every registration after the first sends.
+    trevalo.RegistraItensMesa(conta, kUmItem);
     fb::Idas soma;
     for (auto _ : state) {
         const fb::Idas antes = fb::ContadorIdas().leitura();

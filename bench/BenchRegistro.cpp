@@ -69,9 +69,12 @@ public:
     quint16 porta = 0;
 };
 
+// Each benchmark runs its action once before the timed loop, so that the counters show what
+// every use after the first sends: the first prepares the statements the connection keeps.
 void BM_RegistraUmItem(benchmark::State& state) {
     Ambiente a(state);
     const int conta = a.trevalo->AbreMesaComItens(1, kUmItem);
+    a.trevalo->RegistraItensMesa(conta, kUmItem);
     Contagem contagem(a.porta);
     for (auto _ : state) {
         contagem.comeca();
@@ -86,6 +89,8 @@ void BM_RegistraUmItem(benchmark::State& state) {
 
 void BM_AbreMesaCincoCompostos(benchmark::State& state) {
     Ambiente a(state);
+    a.trevalo->AbreMesaComItens(kMesas, kCincoCompostos);
+    ExecutaComando("update mesas_abertas set status = 3 where id_mesa = :p", {{"p", kMesas}});
     Contagem contagem(a.porta);
     int mesa = 0;
     for (auto _ : state) {
@@ -109,8 +114,9 @@ void BM_TransfereItem(benchmark::State& state) {
     const int contas[2] = {a.trevalo->AbreMesaComItens(1, kCincoCompostos),
                            a.trevalo->AbreMesaComItens(2, kUmItem)};
     const int item = Ambiente::itens(contas[0]).front();
+    a.trevalo->TransfereItemMesa(item, contas[0], 2);
     Contagem contagem(a.porta);
-    int de = 0;
+    int de = 1;
     for (auto _ : state) {
         contagem.comeca();
         if (a.trevalo->TransfereItemMesa(item, contas[de], 2 - de) !=
@@ -134,8 +140,9 @@ void BM_CancelaItem(benchmark::State& state) {
     }
     const int conta = a.trevalo->AbreMesaComItens(1, itens);
     const QList<int> ids = Ambiente::itens(conta);
+    a.trevalo->CancelaItemMesa(ids.front(), conta);
     Contagem contagem(a.porta);
-    qsizetype proximo = 0;
+    qsizetype proximo = 1;
     for (auto _ : state) {
         if (proximo == ids.size()) {
             state.PauseTiming();
