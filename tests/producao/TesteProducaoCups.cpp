@@ -220,7 +220,7 @@ TEST_F(ProducaoCups, ImpressoraParadaGuardaOPedidoEOEntregaUmaVezAoVoltar) {
 
 // A queue paused while its printer is halfway through a ticket: once the queue starts again the
 // spooler would send the whole job again, unmarked. The agent cancels it and prints the ticket
-// again headed as a reprint; the ticket queued behind it, not yet begun, prints once as it is.
+// again headed as a reprint; the ticket behind it, not yet begun, prints once as it is.
 TEST_F(ProducaoCups, FilaParadaNoMeioDeUmPedidoOImprimeDeNovoComoReimpressao) {
     ExecutaComando(QStringLiteral("update producao_setor set impressora = :pFila"),
                    {{QStringLiteral("pFila"), kFilaLenta}});
@@ -239,8 +239,13 @@ TEST_F(ProducaoCups, FilaParadaNoMeioDeUmPedidoOImprimeDeNovoComoReimpressao) {
     fila("cupsenable", kFilaLenta);
 
     const QByteArray reimpresso = kInicio + kCabecalhoReimpressao + cozinha.mid(kInicio.size());
-    const QByteArray esperado = metade + bar + reimpresso;
-    EXPECT_EQ(capturaEstavel(kFilaLenta, esperado.size()), esperado);
+    const QByteArray tudo =
+        capturaEstavel(kFilaLenta, metade.size() + bar.size() + reimpresso.size());
+    ASSERT_TRUE(tudo.startsWith(metade)) << tudo.toStdString();
+    // The bar's ticket reached the queue before it stopped, or was refused by the stopped queue
+    // and sent again after it: either way once, and unmarked.
+    const QByteArray resto = tudo.mid(metade.size());
+    EXPECT_TRUE(resto == bar + reimpresso || resto == reimpresso + bar) << tudo.toStdString();
 }
 
 TEST_F(ProducaoCups, ReimprimirNaJanelaProducaoSaiComOTituloDeReimpressao) {
