@@ -1,5 +1,6 @@
 #include "app/uFrmMenuRest.h"
 
+#include "app/uFrmEnderecoWeb.h"
 #include "app/uIcones.h"
 #include "data/uDmClientes.h"
 #include "data/uDmTrevalo.h"
@@ -17,7 +18,6 @@
 #include "ui/uAbreFormModal.h"
 #include "ui/uDialogos.h"
 #include "web/uAjustesWeb.h"
-#include "web/uFrmEnderecoWeb.h"
 
 #include <QApplication>
 #include <QFile>

@@ -151,7 +151,8 @@ struct Lookup {
         cds.limpaParametros();
         query.defineSql(SqlConsultaProdutos(0, PesqDescricao));
         cds.atualizaParametros();
-        for (const auto& [nome, valor] : ParametrosConsultaProdutos(PesqDescricao, texto)) {
+        for (const auto& [nome, valor] :
+             ParametrosConsultaProdutos(gIDEmpresa, PesqDescricao, texto)) {
             cds.defineParametro(nome, valor);
         }
         cds.abre();

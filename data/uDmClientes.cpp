@@ -7,7 +7,8 @@ using dataset::ClientDataSet;
 
 TDmClientes* DmClientes = nullptr;
 
-TDmClientes::TDmClientes() {
+TDmClientes::TDmClientes(fb::Conexao* pConexao)
+    : sConexao(pConexao) {
     DspUsuarios.onGetTableName = DspUsuariosGetTableName;
     DspUsuariosPerrfil.onGetTableName = DspUsuariosPerrfilGetTableName;
     DspUsuariosPermissoes.onGetTableName = DspUsuariosPermissoesGetTableName;
@@ -32,6 +33,10 @@ TDmClientes::TDmClientes() {
     CdsClienteAux.criaDataSet();
 }
 
+fb::Conexao& TDmClientes::conexao() const {
+    return sConexao != nullptr ? *sConexao : ConexaoSessao();
+}
+
 bool TDmClientes::Dados_UF() {
     return CdsUF.reabre();
 }
@@ -52,11 +57,11 @@ void TDmClientes::Adciona_UsuarioPadrao() {
     CdsUsuarios.define(QStringLiteral("SENHA"), AjustesSistema().senhaPadraoUsuario);
     CdsUsuarios.define(QStringLiteral("ATIVO"), QStringLiteral("T"));
     CdsUsuarios.define(QStringLiteral("ID_PERFIL"), 0);
-    GravaAlteracoesOuLanca({&CdsUsuarios});
+    GravaAlteracoesOuLanca(conexao(), {&CdsUsuarios});
 }
 
 void TDmClientes::CdsUsuariosNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("USUARIOS")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("USUARIOS")));
     DataSet.define(QStringLiteral("TIPO_USUARIO"), 0);
 }
 
@@ -71,14 +76,14 @@ void TDmClientes::CdsUsuariosBeforePost(ClientDataSet& DataSet) {
 }
 
 void TDmClientes::CdsUsuariosPerfilNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("USUARIOS_PERFIL")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("USUARIOS_PERFIL")));
 }
 
 void TDmClientes::CdsUsuariosPermissoesNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("USUARIOS_PERMISSOES")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("USUARIOS_PERMISSOES")));
     DataSet.define(QStringLiteral("ID_PERFIL"), CdsUsuariosPerfil.inteiro(QStringLiteral("ID")));
 }
 
 void TDmClientes::CdsUsuariosItensNewRecord(ClientDataSet& DataSet) {
-    DataSet.define(QStringLiteral("ID"), GeraID(QStringLiteral("USUARIOS_ITENS")));
+    DataSet.define(QStringLiteral("ID"), GeraID(conexao(), QStringLiteral("USUARIOS_ITENS")));
 }

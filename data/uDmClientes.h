@@ -9,8 +9,9 @@
 
 class TDmClientes {
 public:
-    // Builds the views on gConexao, sets their handlers and creates CdsClienteAux empty.
-    TDmClientes();
+    // Builds the views on the connection, sets their handlers and creates CdsClienteAux empty. The
+    // windows' module runs on the program's connection; a service's module takes its own.
+    explicit TDmClientes(fb::Conexao* pConexao = gConexao);
     TDmClientes(const TDmClientes&) = delete;
     TDmClientes& operator=(const TDmClientes&) = delete;
 
@@ -31,6 +32,10 @@ public:
     void CdsUsuariosPermissoesNewRecord(dataset::ClientDataSet& DataSet);
     void CdsUsuariosItensNewRecord(dataset::ClientDataSet& DataSet);
 
+    // The connection of the module's views; the program's when the module was built without one
+    // (thrown as an fb::Erro when there is none either).
+    fb::Conexao& conexao() const;
+
     static QString DspUsuariosGetTableName() { return QStringLiteral("USUARIOS"); }
     static QString DspUsuariosPerrfilGetTableName() { return QStringLiteral("USUARIOS_PERFIL"); }
     static QString DspUsuariosPermissoesGetTableName() {
@@ -38,30 +43,32 @@ public:
     }
     static QString DspUsuariosItensGetTableName() { return QStringLiteral("USUARIOS_ITENS"); }
 
+    fb::Conexao* const sConexao;
+
     dataset::Query QryUsuarios{{QStringLiteral("select * from usuarios"),
                                 QStringLiteral("where upper(usuarios.usuario) = :pUsuario")},
-                               gConexao};
+                               sConexao};
     dataset::Provider DspUsuarios{QryUsuarios};
     dataset::ClientDataSet CdsUsuarios{DspUsuarios, CamposUsuarios()};
 
-    dataset::Query QryUsuariosPerfil{{QStringLiteral("select * from usuarios_perfil")}, gConexao};
+    dataset::Query QryUsuariosPerfil{{QStringLiteral("select * from usuarios_perfil")}, sConexao};
     dataset::Provider DspUsuariosPerrfil{QryUsuariosPerfil};
     dataset::ClientDataSet CdsUsuariosPerfil{DspUsuariosPerrfil, CamposUsuariosPerfil()};
 
     dataset::Query QryUsuariosPermissoes{
         {QStringLiteral("select * from usuarios_permissoes"),
          QStringLiteral("where usuarios_permissoes.id_perfil = :pIDPerfil")},
-        gConexao};
+        sConexao};
     dataset::Provider DspUsuariosPermissoes{QryUsuariosPermissoes};
     dataset::ClientDataSet CdsUsuariosPermissoes{DspUsuariosPermissoes, CamposUsuariosPermissoes()};
 
-    dataset::Query QryUsuariosItens{{QStringLiteral("select * from usuarios_itens")}, gConexao};
+    dataset::Query QryUsuariosItens{{QStringLiteral("select * from usuarios_itens")}, sConexao};
     dataset::Provider DspUsuariosItens{QryUsuariosItens};
     dataset::ClientDataSet CdsUsuariosItens{DspUsuariosItens, CamposUsuariosItens()};
 
     // The states (federative units) with their IBGE codes; read only.
     dataset::Query QryUF{
-        {QStringLiteral("select * from cod_uf_ibge U"), QStringLiteral("order by u.uf")}, gConexao};
+        {QStringLiteral("select * from cod_uf_ibge U"), QStringLiteral("order by u.uf")}, sConexao};
     dataset::Provider DspUF{QryUF};
     dataset::ClientDataSet CdsUF{DspUF, CamposUF()};
 

@@ -26,8 +26,8 @@ QString NomeComoOBancoCompara(const QString& usuario) {
     return nome;
 }
 
-QByteArray MarcaUsuario(int idUsuario) {
-    fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+QByteArray MarcaUsuario(fb::Conexao& conexao, int idUsuario) {
+    fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
     fb::Comando c(t, QStringLiteral("select u.ativo, u.senha from usuarios u where u.id = :pID"));
     c.define(QStringLiteral("pID"), idUsuario);
     c.executa();

@@ -32,7 +32,7 @@ QString NomeComoOBancoCompara(const QString& usuario);
 
 // A digest of what a login depends on in the user's row (the stored password): it changes when
 // the password does. Empty when the user no longer exists or is marked inactive.
-QByteArray MarcaUsuario(int idUsuario);
+QByteArray MarcaUsuario(fb::Conexao& conexao, int idUsuario);
 
 // The default user (ADMIN with the factory password), created the one way the program creates
 // it, when the user table is empty: nobody could log in otherwise. Answers whether it created it.

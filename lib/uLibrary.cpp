@@ -105,12 +105,17 @@ QString TextoErroBanco(const fb::Erro& erro) {
 }
 
 void GravaAlteracoesOuLanca(std::initializer_list<dataset::ClientDataSet*> views) {
+    GravaAlteracoesOuLanca(ConexaoSessao(), views);
+}
+
+void GravaAlteracoesOuLanca(fb::Conexao& conexao,
+                            std::initializer_list<dataset::ClientDataSet*> views) {
     for (dataset::ClientDataSet* v : views) {
         if (v->ativo()) {
             v->posta();
         }
     }
-    ExecutaComRetentativa([views](fb::Transacao& t) {
+    ExecutaComRetentativa(conexao, [views](fb::Transacao& t) {
         for (const dataset::ClientDataSet* v : views) {
             if (v->ativo() && v->temAlteracoes()) {
                 v->aplicaAlteracoes(t);

@@ -65,8 +65,11 @@ int GeraID(fb::Conexao& conexao, const QString& tabela);
 // database refuses rolls everything back, leaves every log as it was and shows the database's
 // message. Update conflicts are tried again before they are shown. Answers whether it saved.
 bool GravaAlteracoes(std::initializer_list<dataset::ClientDataSet*> views);
-// The same, throwing the error instead of showing it, for a caller that says what failed.
+// The same, throwing the error instead of showing it, for a caller that says what failed; on the
+// session connection or on the one given.
 void GravaAlteracoesOuLanca(std::initializer_list<dataset::ClientDataSet*> views);
+void GravaAlteracoesOuLanca(fb::Conexao& conexao,
+                            std::initializer_list<dataset::ClientDataSet*> views);
 inline bool GravaAlteracoes(dataset::ClientDataSet& view) {
     return GravaAlteracoes({&view});
 }

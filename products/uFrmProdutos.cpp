@@ -3,6 +3,7 @@
 #include "data/uDmProdutos.h"
 #include "data/uDmTrevalo.h"
 #include "lib/uLibrary.h"
+#include "lib/uSessao.h"
 #include "products/uConsultaProdutos.h"
 #include "products/uFrmCadProdutos.h"
 #include "products/uFrmEstoqueLojas.h"
@@ -104,7 +105,8 @@ void TFrmProdutos::AbreConsulta(const std::function<QStringList(int tipo)>& sql)
     const int tipo = TipoPesquisaEfetivo(CbxTipoPesq->currentIndex(), EdtLocalizar->text());
     QryConsulta.defineSql(sql(tipo));
     CdsConsulta.atualizaParametros();
-    for (const auto& [nome, valor] : ParametrosConsultaProdutos(tipo, EdtLocalizar->text())) {
+    for (const auto& [nome, valor] :
+         ParametrosConsultaProdutos(gIDEmpresa, tipo, EdtLocalizar->text())) {
         CdsConsulta.defineParametro(nome, valor);
     }
     CdsConsulta.abre();

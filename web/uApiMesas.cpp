@@ -1,5 +1,6 @@
 #include "web/uApiMesas.h"
 
+#include "data/uDmClientes.h"
 #include "data/uDmTrevalo.h"
 #include "data/uVerificaLogin.h"
 #include "lib/uLibrary.h"
@@ -196,10 +197,10 @@ RespostaHttp ApiMesas::atende(const PedidoHttp& pedido, ModulosWeb modulos) {
     return r;
 }
 
-std::optional<SessaoWeb> ApiMesas::sessaoValida(const QByteArray& token) {
+std::optional<SessaoWeb> ApiMesas::sessaoValida(const QByteArray& token, ModulosWeb modulos) {
     std::optional<SessaoWeb> sessao = mSessoes.valida(token);
     if (sessao && mRelogio() - sessao->verificada >= kReverificacaoSessao) {
-        if (MarcaUsuario(sessao->idUsuario) != sessao->marca) {
+        if (MarcaUsuario(modulos.clientes.conexao(), sessao->idUsuario) != sessao->marca) {
             mSessoes.encerra(token);
             mRegistro(QStringLiteral("sessão de %1 encerrada: usuário desativado, removido ou "
                                      "com outra senha")
@@ -248,7 +249,7 @@ RespostaHttp ApiMesas::rota(const PedidoHttp& p, ModulosWeb modulos) {
     }
 
     const QByteArray token = tokenDoCookie(p.cookie);
-    const std::optional<SessaoWeb> sessao = sessaoValida(token);
+    const std::optional<SessaoWeb> sessao = sessaoValida(token, modulos);
     if (!sessao) {
         return sessaoEncerrada();
     }
@@ -282,18 +283,19 @@ RespostaHttp ApiMesas::comSessao(const PedidoHttp& p, const SessaoWeb& sessao,
         return r;
     }
     if (p.caminho == QLatin1String("/api/mesas") && get) {
-        return json(ListaMesasWeb());
+        return json(ListaMesasWeb(modulos.trevalo.conexao()));
     }
     if (p.caminho.startsWith(QLatin1String("/api/mesas/")) && get) {
         const std::optional<int> id = idDoCaminho(p.caminho.mid(11));
         if (!id) {
             return erro(404, QStringLiteral("mesa_inexistente"), QStringLiteral("Mesa inválida."));
         }
-        return json(ItensMesaWeb(*id));
+        return json(ItensMesaWeb(modulos.trevalo.conexao(), *id));
     }
     if (p.caminho == QLatin1String("/api/produtos") && get) {
         return json(
-            BuscaProdutosWeb(p.consulta.value(QStringLiteral("texto")),
+            BuscaProdutosWeb(modulos.trevalo.conexao(), modulos.trevalo.sSessao.IDEmpresa,
+                             p.consulta.value(QStringLiteral("texto")),
                              p.consulta.value(QStringLiteral("tipo"), QStringLiteral("descricao")),
                              p.consulta.value(QStringLiteral("composto")) == QLatin1String("1")));
     }

@@ -78,7 +78,7 @@ private:
                            const QByteArray& token, ModulosWeb modulos);
     RespostaHttp login(const PedidoHttp& pedido, ModulosWeb modulos);
     // The session of the request's cookie, checked against the user table when due.
-    std::optional<SessaoWeb> sessaoValida(const QByteArray& token);
+    std::optional<SessaoWeb> sessaoValida(const QByteArray& token, ModulosWeb modulos);
 
     bool mHttps;
     RelogioWeb mRelogio;

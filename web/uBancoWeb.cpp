@@ -3,19 +3,12 @@
 #include "data/uDmClientes.h"
 #include "data/uVerificaLogin.h"
 #include "lib/uCriaBanco.h"
-#include "lib/uLibrary.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbTransacao.h"
 
 void PreparaBancoWeb(fb::Conexao& conexao) {
     CompletaTabelasProprias(conexao);
-    // The users' module works on the thread's connection.
-    struct NaConexao {
-        fb::Conexao* anterior = gConexao;
-        explicit NaConexao(fb::Conexao& c) { gConexao = &c; }
-        ~NaConexao() { gConexao = anterior; }
-    } naConexao(conexao);
-    TDmClientes clientes;
+    TDmClientes clientes(&conexao);
     CriaUsuarioPadraoSeFaltar(clientes);
 }
 

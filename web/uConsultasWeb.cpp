@@ -1,16 +1,15 @@
 #include "web/uConsultasWeb.h"
 
+#include "data/uPesquisaProdutos.h"
 #include "lib/uFormatacao.h"
-#include "lib/uLibrary.h"
 #include "platform/fb/FbComando.h"
 #include "platform/fb/FbTransacao.h"
-#include "products/uConsultaProdutos.h"
 
 #include <QJsonArray>
 #include <stdexcept>
 
-RespostaApi ListaMesasWeb() {
-    fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+RespostaApi ListaMesasWeb(fb::Conexao& conexao) {
+    fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
     // The live items' sum, as the board's refresh stores it: an account another program changed
     // since shows what it holds now.
     fb::Comando c(t, QStringLiteral("select m.id, m.numero_mesa, m.descricao, a.id, a.hora, "
@@ -39,8 +38,8 @@ RespostaApi ListaMesasWeb() {
                              {QStringLiteral("total"), ArredondaCasas(total, 2)}}};
 }
 
-RespostaApi ItensMesaWeb(int idMesa) {
-    fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+RespostaApi ItensMesaWeb(fb::Conexao& conexao, int idMesa) {
+    fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
     fb::Comando mesa(t, QStringLiteral("select m.numero_mesa, m.descricao, a.id from mesas m "
                                        "left join mesas_abertas a on a.id_mesa = m.id and "
                                        "a.status = 0 where m.id = :pMesa"));
@@ -91,7 +90,8 @@ RespostaApi ItensMesaWeb(int idMesa) {
     return {200, corpo};
 }
 
-RespostaApi BuscaProdutosWeb(const QString& texto, const QString& tipo, bool composto) {
+RespostaApi BuscaProdutosWeb(fb::Conexao& conexao, int idEmpresa, const QString& texto,
+                             const QString& tipo, bool composto) {
     if (texto.size() > kTamanhoBusca) {
         return ErroApi(400, QStringLiteral("busca_invalida"),
                        QStringLiteral("Digite no máximo %1 letras.").arg(kTamanhoBusca));
@@ -105,14 +105,14 @@ RespostaApi BuscaProdutosWeb(const QString& texto, const QString& tipo, bool com
     }
     dataset::Parametros parametros;
     try {
-        parametros = ParametrosConsultaProdutos(tipoPesq, texto);
+        parametros = ParametrosConsultaProdutos(idEmpresa, tipoPesq, texto);
     } catch (const std::runtime_error& e) {
         return ErroApi(400, QStringLiteral("busca_invalida"), QString::fromUtf8(e.what()));
     }
     // The lookup's own statement, its rows joined to what the order needs of each product.
     const QStringList consulta =
         composto ? SqlConsultaProdutosMultiplos(true, tipoPesq) : SqlConsultaProdutos(1, tipoPesq);
-    fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+    fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
     fb::Comando c(t, QStringLiteral("select first %1 q.id, q.descricao, q.preco_venda, q.unidade, "
                                     "p.a_granel, p.tipoprod from (")
                              .arg(kProdutosPorBusca) +

@@ -2,7 +2,6 @@
 
 #include "data/uDmClientes.h"
 #include "data/uDmTrevalo.h"
-#include "lib/uLibrary.h"
 #include "lib/uSessao.h"
 
 #include <exception>
@@ -13,12 +12,8 @@ public:
         : mConexao(banco)
         , mSessao(sessao) {
         mConexao.abre();
-        // The customers' module binds its views to the thread's connection as it is built.
-        fb::Conexao* anterior = gConexao;
-        gConexao = &mConexao;
         mTrevalo = std::make_unique<TDmTrevalo>(&mConexao, mSessao);
-        mClientes = std::make_unique<TDmClientes>();
-        gConexao = anterior;
+        mClientes = std::make_unique<TDmClientes>(&mConexao);
     }
     ~ContextoWeb() {
         mClientes.reset();
@@ -27,7 +22,6 @@ public:
     ContextoWeb(const ContextoWeb&) = delete;
     ContextoWeb& operator=(const ContextoWeb&) = delete;
 
-    fb::Conexao& conexao() { return mConexao; }
     ModulosWeb modulos() { return {*mTrevalo, *mClientes}; }
 
 private:
@@ -85,13 +79,9 @@ ContextosWeb::Emprestimo ContextosWeb::empresta() {
 
 ContextosWeb::Emprestimo::Emprestimo(ContextosWeb& dono, std::unique_ptr<ContextoWeb> contexto)
     : mDono(dono)
-    , mContexto(std::move(contexto))
-    , mAnterior(gConexao) {
-    gConexao = &mContexto->conexao();
-}
+    , mContexto(std::move(contexto)) {}
 
 ContextosWeb::Emprestimo::~Emprestimo() {
-    gConexao = mAnterior;
     if (mDescartar) {
         mContexto.reset();
         --mDono.mAbertos;

@@ -28,8 +28,8 @@ public:
     ContextosWeb(const ContextosWeb&) = delete;
     ContextosWeb& operator=(const ContextosWeb&) = delete;
 
-    // A context lent to the calling thread: gConexao points at its connection until it is given
-    // back, and then again at the one it pointed at before.
+    // A context lent to the calling thread until it is given back; what the request reads and
+    // writes goes through its data modules, on the context's own connection.
     class Emprestimo {
     public:
         Emprestimo(ContextosWeb& dono, std::unique_ptr<ContextoWeb> contexto);
@@ -44,7 +44,6 @@ public:
     private:
         ContextosWeb& mDono;
         std::unique_ptr<ContextoWeb> mContexto;
-        fb::Conexao* mAnterior;
         bool mDescartar = false;
     };
 

@@ -187,8 +187,8 @@ struct ItensResolvidos {
 
 // The order's lines as the registration windows would write them, with the products' own
 // descriptions and prices; or why one of them cannot be sold.
-std::variant<ItensResolvidos, RespostaApi> resolve(const PedidoMesa& pedido) {
-    fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+std::variant<ItensResolvidos, RespostaApi> resolve(fb::Conexao& conexao, const PedidoMesa& pedido) {
+    fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
     fb::Comando mesa(t, QStringLiteral("select m.numero_mesa from mesas m where m.id = :pID"));
     mesa.define(QStringLiteral("pID"), pedido.idMesa);
     mesa.executa();
@@ -259,8 +259,8 @@ struct Registro {
     QByteArray resumo;
 };
 
-std::optional<Registro> leRegistro(const QString& chave) {
-    fb::Transacao t(*gConexao, fb::Transacao::Modo::Leitura);
+std::optional<Registro> leRegistro(fb::Conexao& conexao, const QString& chave) {
+    fb::Transacao t(conexao, fb::Transacao::Modo::Leitura);
     fb::Comando c(t, QStringLiteral("select r.id_conta, r.id_mesa, r.itens, r.total, r.resumo "
                                     "from mesas_pedidos_web r "
                                     "where r.chave = :pChave"));
@@ -318,7 +318,7 @@ RespostaApi EnviaPedidoMesa(TDmTrevalo& dm, const PedidoMesa& pedido, int idUsua
     const QByteArray resumo = ResumoPedido(pedido);
     // The answer of an order already written under this key.
     const auto jaGravado = [&]() -> std::optional<RespostaApi> {
-        const std::optional<Registro> r = leRegistro(pedido.chave);
+        const std::optional<Registro> r = leRegistro(dm.conexao(), pedido.chave);
         if (!r) {
             return std::nullopt;
         }
@@ -331,7 +331,7 @@ RespostaApi EnviaPedidoMesa(TDmTrevalo& dm, const PedidoMesa& pedido, int idUsua
     if (std::optional<RespostaApi> r = jaGravado()) {
         return *r;
     }
-    std::variant<ItensResolvidos, RespostaApi> resolvido = resolve(pedido);
+    std::variant<ItensResolvidos, RespostaApi> resolvido = resolve(dm.conexao(), pedido);
     if (auto* recusa = std::get_if<RespostaApi>(&resolvido)) {
         return *recusa;
     }

@@ -27,16 +27,20 @@ TEST_F(ContextosWebTeste, AbertosAntesServemSemAbrirOutrosEUmAMaisQuandoFaltam) 
     ASSERT_TRUE(esperaAbertos(contextos, 2));
     {
         ContextosWeb::Emprestimo a = contextos.empresta();
-        fb::Conexao* deA = gConexao;
+        fb::Conexao* deA = &a.modulos().trevalo.conexao();
         ContextosWeb::Emprestimo b = contextos.empresta();
-        EXPECT_NE(gConexao, deA);
-        EXPECT_NE(gConexao, daSessao);
+        fb::Conexao* deB = &b.modulos().trevalo.conexao();
+        EXPECT_NE(deB, deA);
+        EXPECT_NE(deB, daSessao);
         EXPECT_EQ(contextos.abertos(), 2);
         ContextosWeb::Emprestimo c = contextos.empresta();
         EXPECT_EQ(contextos.abertos(), 3);
-        // What a request reads goes through the lent connection.
-        EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas")), mesas);
-        EXPECT_EQ(&c.modulos().trevalo.conexao(), gConexao);
+        // What a request reads goes through the lent connection, the users' module's too; the
+        // thread's session connection is left alone.
+        fb::Conexao& deC = c.modulos().trevalo.conexao();
+        EXPECT_EQ(&c.modulos().clientes.conexao(), &deC);
+        EXPECT_EQ(ConsultaValor(deC, QStringLiteral("select count(*) from mesas")).toInt(), mesas);
+        EXPECT_EQ(gConexao, daSessao);
     }
     EXPECT_EQ(gConexao, daSessao);
     {

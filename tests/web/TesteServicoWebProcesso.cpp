@@ -65,42 +65,62 @@ TEST(ServicoWebProcesso, BancoLocalAbertoPeloProgramaFalhaLogoDizendoPorque) {
     EXPECT_TRUE(erro.contains(banco.caminho())) << erro.toStdString();
 }
 
-TEST(ServicoWebProcesso, BancoDemoNovoAtendeOAdminSemOProgramaTerRodado) {
+// The service over a new demo database in a folder of its own, listening on a free port of
+// 127.0.0.1; what it said up to its announcement, or up to its end.
+struct ServicoDemo {
     QTemporaryDir pasta;
-    const QString banco = pasta.filePath(QStringLiteral("Dados/DADOS.GDB"));
-    QDir(pasta.path()).mkpath(QStringLiteral("Dados"));
-    executa(QStringLiteral(CM_CRIABANCO), {banco, QStringLiteral("--demo"),
-                                           QStringLiteral("--senha"), QStringLiteral("masterkey")});
-    ASSERT_TRUE(QFile::exists(banco)) << "criabanco --demo failed";
     quint16 porta = 0;
-    {
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        porta = livre.serverPort();
-    }
-    QFile config(pasta.filePath(QStringLiteral("config.ini")));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write("[DADOS]\r\nPATH=" + banco.toUtf8() +
-                 "\r\nUSUARIO=SYSDBA\r\nSENHA=masterkey\r\n[WEB]\r\nATIVO=S\r\n"
-                 "ENDERECO=127.0.0.1\r\nPORTA=" +
-                 QByteArray::number(porta) + "\r\n");
-    config.close();
-
-    QProcess servico;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("CONTROLE_MESAS_PASTA"), pasta.path());
-    servico.setProcessEnvironment(ambiente);
-    servico.setProcessChannelMode(QProcess::MergedChannels);
-    servico.start(QStringLiteral(CM_SERVICO_WEB), QStringList{});
-    ASSERT_TRUE(servico.waitForStarted());
+    QProcess processo;
     QByteArray saida;
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!saida.contains("atendendo em") && relogio.elapsed() < kPrazoMs &&
-           servico.state() == QProcess::Running) {
-        servico.waitForReadyRead(500);
-        saida += servico.readAll();
+
+    void inicia() {
+        const QString banco = pasta.filePath(QStringLiteral("Dados/DADOS.GDB"));
+        QDir(pasta.path()).mkpath(QStringLiteral("Dados"));
+        executa(QStringLiteral(CM_CRIABANCO),
+                {banco, QStringLiteral("--demo"), QStringLiteral("--senha"),
+                 QStringLiteral("masterkey")});
+        ASSERT_TRUE(QFile::exists(banco)) << "criabanco --demo failed";
+        {
+            QTcpServer livre;
+            ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+            porta = livre.serverPort();
+        }
+        QFile config(pasta.filePath(QStringLiteral("config.ini")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[DADOS]\r\nPATH=" + banco.toUtf8() +
+                     "\r\nUSUARIO=SYSDBA\r\nSENHA=masterkey\r\n[WEB]\r\nATIVO=S\r\n"
+                     "ENDERECO=127.0.0.1\r\nPORTA=" +
+                     QByteArray::number(porta) + "\r\n");
+        config.close();
+
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("CONTROLE_MESAS_PASTA"), pasta.path());
+        processo.setProcessEnvironment(ambiente);
+        processo.setProcessChannelMode(QProcess::MergedChannels);
+        processo.start(QStringLiteral(CM_SERVICO_WEB), QStringList{});
+        ASSERT_TRUE(processo.waitForStarted());
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!saida.contains("atendendo em") && relogio.elapsed() < kPrazoMs &&
+               processo.state() == QProcess::Running) {
+            processo.waitForReadyRead(500);
+            saida += processo.readAll();
+        }
     }
+    void para() {
+        ::kill(static_cast<pid_t>(processo.processId()), SIGTERM);
+        if (!processo.waitForFinished(kPrazoMs)) {
+            processo.kill();
+            processo.waitForFinished(5000);
+        }
+    }
+};
+
+TEST(ServicoWebProcesso, BancoDemoNovoAtendeOAdminSemOProgramaTerRodado) {
+    ServicoDemo servico;
+    ASSERT_NO_FATAL_FAILURE(servico.inicia());
+    const quint16 porta = servico.porta;
+    const QByteArray& saida = servico.saida;
     // It announces the address it listens on, with the scheme.
     EXPECT_TRUE(saida.contains("atendendo em http://127.0.0.1:" + QByteArray::number(porta) + "/"))
         << saida.toStdString();
@@ -109,13 +129,41 @@ TEST(ServicoWebProcesso, BancoDemoNovoAtendeOAdminSemOProgramaTerRodado) {
     c.set_read_timeout(10);
     const auto login =
         c.Post("/api/login", R"({"usuario":"ADMIN","senha":"123"})", "application/json");
-    ::kill(static_cast<pid_t>(servico.processId()), SIGTERM);
-    if (!servico.waitForFinished(kPrazoMs)) {
-        servico.kill();
-        servico.waitForFinished(5000);
-    }
+    servico.para();
     ASSERT_TRUE(login) << saida.toStdString();
     EXPECT_EQ(login->status, 200) << login->body;
+}
+
+// The headless service serves the phones with no window library in its memory: what the running
+// process has mapped, after a login, the tables and a product search, names neither Qt Widgets
+// nor Qt Gui (nothing the order pad does draws: its pages are files and its answers JSON).
+TEST(ServicoWebProcesso, AtendeSemCarregarBibliotecaDeJanelas) {
+    ServicoDemo servico;
+    ASSERT_NO_FATAL_FAILURE(servico.inicia());
+    httplib::Client c("127.0.0.1", servico.porta);
+    c.set_read_timeout(10);
+    const auto login =
+        c.Post("/api/login", R"({"usuario":"ADMIN","senha":"123"})", "application/json");
+    ASSERT_TRUE(login) << servico.saida.toStdString();
+    ASSERT_EQ(login->status, 200) << login->body;
+    const std::string cookie = login->get_header_value("Set-Cookie")
+                                   .substr(0, login->get_header_value("Set-Cookie").find(';'));
+    const httplib::Headers cabecalhos{{"Cookie", cookie}};
+    for (const char* caminho : {"/", "/api/mesas", "/api/produtos?texto=a&tipo=descricao"}) {
+        const auto r = c.Get(caminho, cabecalhos);
+        ASSERT_TRUE(r) << caminho;
+        EXPECT_EQ(r->status, 200) << caminho << ": " << r->body;
+    }
+    QFile mapas(QStringLiteral("/proc/%1/maps").arg(servico.processo.processId()));
+    ASSERT_TRUE(mapas.open(QIODevice::ReadOnly));
+    const QByteArray mapeado = mapas.readAll();
+    mapas.close();
+    servico.para();
+    EXPECT_TRUE(mapeado.contains("libQt6Core.so")) << "the maps were read whole";
+    EXPECT_TRUE(mapeado.contains("libfbclient.so"));
+    for (const char* biblioteca : {"libQt6Widgets.so", "libQt6Gui.so"}) {
+        EXPECT_FALSE(mapeado.contains(biblioteca)) << biblioteca << " is loaded";
+    }
 }
 
 TEST(ServicoWebProcesso, ProgramaComBancoLocalAtendeOsCelularesDepoisDoLoginEParaNoSinal) {

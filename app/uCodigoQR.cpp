@@ -1,4 +1,4 @@
-#include "web/uCodigoQR.h"
+#include "app/uCodigoQR.h"
 
 #include <QPainter>
 #include <memory>

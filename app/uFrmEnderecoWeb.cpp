@@ -1,6 +1,6 @@
-#include "web/uFrmEnderecoWeb.h"
+#include "app/uFrmEnderecoWeb.h"
 
-#include "web/uCodigoQR.h"
+#include "app/uCodigoQR.h"
 
 #include <QLabel>
 #include <QPixmap>

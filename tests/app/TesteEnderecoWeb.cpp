@@ -1,7 +1,7 @@
 // The workstation's window with the order pad's address and its QR code.
+#include "app/uCodigoQR.h"
+#include "app/uFrmEnderecoWeb.h"
 #include "web/uAjustesWeb.h"
-#include "web/uCodigoQR.h"
-#include "web/uFrmEnderecoWeb.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
