@@ -8,7 +8,9 @@
 struct MatrizQR {
     int lado = 0;             // modules per side; 0 when the text could not be encoded
     std::vector<bool> escuro; // row by row
-    bool modulo(int x, int y) const { return escuro[static_cast<size_t>(y * lado + x)]; }
+    bool modulo(int x, int y) const {
+        return escuro[static_cast<size_t>(y) * static_cast<size_t>(lado) + static_cast<size_t>(x)];
+    }
 };
 
 // Medium error correction, the text as 8-bit bytes (UTF-8).
