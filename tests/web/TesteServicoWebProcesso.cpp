@@ -65,6 +65,28 @@ TEST(ServicoWebProcesso, BancoLocalAbertoPeloProgramaFalhaLogoDizendoPorque) {
     EXPECT_TRUE(erro.contains(banco.caminho())) << erro.toStdString();
 }
 
+// A new demo database in the folder's "Dados" and a config.ini that opens it and turns the order
+// pad on at a free port of 127.0.0.1, written to `porta`.
+void preparaPastaDemo(const QTemporaryDir& pasta, quint16& porta) {
+    const QString banco = pasta.filePath(QStringLiteral("Dados/DADOS.GDB"));
+    QDir(pasta.path()).mkpath(QStringLiteral("Dados"));
+    executa(QStringLiteral(CM_CRIABANCO), {banco, QStringLiteral("--demo"),
+                                           QStringLiteral("--senha"), QStringLiteral("masterkey")});
+    ASSERT_TRUE(QFile::exists(banco)) << "criabanco --demo failed";
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        porta = livre.serverPort();
+    }
+    QFile config(pasta.filePath(QStringLiteral("config.ini")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("[DADOS]\r\nPATH=" + banco.toUtf8() +
+                 "\r\nUSUARIO=SYSDBA\r\nSENHA=masterkey\r\n[WEB]\r\nATIVO=S\r\n"
+                 "ENDERECO=127.0.0.1\r\nPORTA=" +
+                 QByteArray::number(porta) + "\r\n");
+    config.close();
+}
+
 // The service over a new demo database in a folder of its own, listening on a free port of
 // 127.0.0.1; what it said up to its announcement, or up to its end.
 struct ServicoDemo {
@@ -74,25 +96,7 @@ struct ServicoDemo {
     QByteArray saida;
 
     void inicia() {
-        const QString banco = pasta.filePath(QStringLiteral("Dados/DADOS.GDB"));
-        QDir(pasta.path()).mkpath(QStringLiteral("Dados"));
-        executa(QStringLiteral(CM_CRIABANCO),
-                {banco, QStringLiteral("--demo"), QStringLiteral("--senha"),
-                 QStringLiteral("masterkey")});
-        ASSERT_TRUE(QFile::exists(banco)) << "criabanco --demo failed";
-        {
-            QTcpServer livre;
-            ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-            porta = livre.serverPort();
-        }
-        QFile config(pasta.filePath(QStringLiteral("config.ini")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("[DADOS]\r\nPATH=" + banco.toUtf8() +
-                     "\r\nUSUARIO=SYSDBA\r\nSENHA=masterkey\r\n[WEB]\r\nATIVO=S\r\n"
-                     "ENDERECO=127.0.0.1\r\nPORTA=" +
-                     QByteArray::number(porta) + "\r\n");
-        config.close();
-
+        ASSERT_NO_FATAL_FAILURE(preparaPastaDemo(pasta, porta));
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("CONTROLE_MESAS_PASTA"), pasta.path());
         processo.setProcessEnvironment(ambiente);
@@ -174,24 +178,9 @@ TEST(ServicoWebProcesso, ProgramaComBancoLocalAtendeOsCelularesDepoisDoLoginEPar
     ServidorX x;
     ASSERT_FALSE(x.tela().isEmpty());
     QTemporaryDir pasta;
-    const QString banco = pasta.filePath(QStringLiteral("Dados/DADOS.GDB"));
-    QDir(pasta.path()).mkpath(QStringLiteral("Dados"));
-    executa(QStringLiteral(CM_CRIABANCO), {banco, QStringLiteral("--demo"),
-                                           QStringLiteral("--senha"), QStringLiteral("masterkey")});
-    ASSERT_TRUE(QFile::exists(banco)) << "criabanco --demo failed";
     quint16 porta = 0;
-    {
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        porta = livre.serverPort();
-    }
-    QFile config(pasta.filePath(QStringLiteral("config.ini")));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write("[DADOS]\r\nPATH=" + banco.toUtf8() +
-                 "\r\nUSUARIO=SYSDBA\r\nSENHA=masterkey\r\n[WEB]\r\nATIVO=S\r\n"
-                 "ENDERECO=127.0.0.1\r\nPORTA=" +
-                 QByteArray::number(porta) + "\r\n");
-    config.close();
+    ASSERT_NO_FATAL_FAILURE(preparaPastaDemo(pasta, porta));
+    const QString banco = pasta.filePath(QStringLiteral("Dados/DADOS.GDB"));
 
     QProcess programa;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
